@@ -1,0 +1,220 @@
+// A long day of use against the real, skinned program: clicks on "CSS生成"
+// alternating with colour changes, copies with their confirmation dismissed,
+// pointer moves over the tiles and bare page area, tab switches. Before and
+// after: GDI and USER objects, handles, private bytes and the time of one
+// click. scripts/test runs a tenth of the day (QUORVEL_SOAK_SCALE unset or 1);
+// bench/soak runs the whole day (scale 10) and prints every figure.
+#include "driver.h"
+#include "measure.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace driver;
+
+namespace {
+
+int scale() {
+    char value[16] = {};
+    GetEnvironmentVariableA("QUORVEL_SOAK_SCALE", value, sizeof value);
+    int n = std::atoi(value);
+    return n > 0 ? n : 1;
+}
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One click on "CSS生成" until the box holds the whole text again.
+double timeOneGeneration(App& app) {
+    HWND box = app.control("编辑框1");
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    POINT button = centreOf(app.control("按钮1"));
+    moveTo(button);
+    double start = nowMs();
+    leftDown();
+    leftUp();
+    while (SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) < 1334 && nowMs() - start < 5000) Sleep(0);
+    return nowMs() - start;
+}
+
+double medianClickTime(App& app, int n) {
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) times.push_back(timeOneGeneration(app));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Fast forms of a person's actions: the same input, without the pauses the UI
+// tests leave for a person's pace, waiting only for what each step needs.
+void sendMove(POINT p) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN);
+    in.mi.dy = (p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+void sendClick(POINT p) {
+    sendMove(p);
+    Sleep(5); // the pointer reaches the window before the button goes down
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof in[0]);
+}
+
+bool waitFast(const std::function<bool()>& done, int timeoutMs = 3000) {
+    double end = nowMs() + timeoutMs;
+    while (nowMs() < end) {
+        if (done()) return true;
+        Sleep(1);
+    }
+    return done();
+}
+
+// A named colour from a picker's drop-down (two columns of sixteen items of 20 pixels).
+bool changeColour(HWND picker, int index) {
+    sendClick(centreOf(picker));
+    HWND menu = nullptr;
+    if (!waitFast([&] { return (menu = openMenu()) != nullptr; })) {
+        return false;
+    }
+    Sleep(30);
+    RECT r = screenRect(menu);
+    int width = r.right - r.left;
+    POINT item{r.left + (index / 16 == 0 ? width / 4 : 3 * width / 4), r.top + 3 + (index % 16) * 20 + 10};
+    sendMove(POINT{item.x, item.y - 2});
+    Sleep(15);
+    sendClick(item);
+    if (waitFast([] { return openMenu() == nullptr; })) return true;
+    return false;
+}
+
+bool copyAndDismiss(App& app, POINT copyButton) {
+    sendClick(copyButton);
+    HWND box = nullptr;
+    if (!waitFast([&] { return (box = findMessageBox(app.processId(), 0).window) != nullptr; })) return false;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return waitFast([&] { return !IsWindow(box); });
+}
+
+bool selectPage(App& app, int page) {
+    RECT r = tabHeader(app, page);
+    sendClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    HWND tab = app.control("选择夹1");
+    return waitFast([&] { return SendMessageW(tab, TCM_GETCURSEL, 0, 0) == page - 1; });
+}
+
+int resent = 0;
+
+const char* const pickers[] = {"颜色选择器1", "颜色选择器3", "颜色选择器10", "颜色选择器5", "颜色选择器8",
+                               "颜色选择器6",  "颜色选择器12", "颜色选择器15"};
+
+struct Day {
+    int clicks, copies, moves, tabSwitches;
+};
+
+void liveADay(App& app, const Day& day) {
+    POINT generate = centreOf(app.control("按钮1"));
+    HWND output = app.control("编辑框1");
+    for (int i = 0; i < day.clicks; ++i) {
+        SendMessageW(output, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        // Input sent this fast is now and then taken by Wine as part of the
+        // previous gesture; a click that shows nothing within a second is sent again.
+        bool generated = false;
+        for (int attempt = 0; attempt < 3 && !generated; ++attempt) {
+            if (attempt) ++resent;
+            sendClick(generate);
+            generated = waitFast([&] { return SendMessageW(output, WM_GETTEXTLENGTH, 0, 0) >= 1334; }, 1000);
+        }
+        ASSERT_TRUE(generated) << "click " << i;
+        // Every other click follows a colour change through a picker's drop-down.
+        if (i % 2 == 0) {
+            bool changed = changeColour(app.control(pickers[(i / 2) % 8]), (i / 2) % 32);
+            if (!changed) {
+                ++resent;
+                if (HWND menu = openMenu()) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+                waitFast([] { return openMenu() == nullptr; });
+                changed = changeColour(app.control(pickers[(i / 2) % 8]), (i / 2) % 32);
+            }
+            ASSERT_TRUE(changed) << "colour " << i;
+        }
+    }
+    POINT copy = centreOf(app.control("按钮2"));
+    for (int i = 0; i < day.copies; ++i) ASSERT_TRUE(copyAndDismiss(app, copy)) << "copy " << i;
+    const POINT places[] = {centreOf(app.control("外形框1")), centreOf(app.control("外形框2")),
+                            centreOf(app.control("外形框4")), centreOf(app.control("外形框5"))};
+    POINT bare{0, 0};
+    ClientToScreen(app.control("分组框1"), &bare);
+    bare.x += 680;
+    bare.y += 150;
+    for (int i = 0; i < day.moves; ++i) {
+        sendMove(i % 2 ? places[(i / 2) % 4] : POINT{bare.x + (i % 7), bare.y + (i % 5)});
+        if (i % 100 == 0) Sleep(1);
+    }
+    // The program works off the queued moves before the tabs are clicked.
+    HWND tab = app.control("选择夹1");
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(tab, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+    pause(500);
+    for (int i = 0; i < day.tabSwitches; ++i) {
+        bool selected = selectPage(app, 1 + (i + 1) % 3);
+        if (!selected) {
+            ++resent;
+            selected = selectPage(app, 1 + (i + 1) % 3);
+        }
+        ASSERT_TRUE(selected) << "tab " << i;
+    }
+    ASSERT_TRUE(selectPage(app, 1));
+    pause(500);
+}
+
+} // namespace
+
+TEST(Soak, ADayOfUseGrowsNothing) {
+    const int n = scale();
+    const Day day{1000 * n, 200 * n, 10000 * n, 100 * n};
+    App app;
+    ASSERT_TRUE(app.started());
+    // A short warm-up, so first-use allocations are not taken for growth.
+    liveADay(app, Day{20, 3, 200, 6});
+    ASSERT_FALSE(HasFatalFailure());
+    const double clickBefore = medianClickTime(app, 15);
+    const soak::Resources before = soak::measure(app.process(), app.processId(), app.window());
+
+    double start = nowMs();
+    liveADay(app, day);
+    if (HasFatalFailure()) return;
+    double minutes = (nowMs() - start) / 60000.0;
+
+    const double clickAfter = medianClickTime(app, 15);
+    const soak::Resources after = soak::measure(app.process(), app.processId(), app.window());
+    std::printf("soak: %d clicks, %d colour changes, %d copies, %d pointer moves, %d tab switches in %.1f min\n",
+                day.clicks, day.clicks / 2, day.copies, day.moves, day.tabSwitches, minutes);
+    std::printf("  clicks sent again after Wine dropped them: %d\n", resent);
+    std::printf("  before: %s, one click %.2f ms\n", soak::describe(before).c_str(), clickBefore);
+    std::printf("  after:  %s, one click %.2f ms\n", soak::describe(after).c_str(), clickAfter);
+
+    // Nothing was lost: the box holds the whole text, the window still answers.
+    EXPECT_EQ(text(app.control("编辑框1")).size(), 1334u);
+    ASSERT_GE(before.gdiObjects, 0);
+    EXPECT_LE(after.gdiObjects - before.gdiObjects, 4);
+    EXPECT_LE(after.userObjects - before.userObjects, 4);
+    EXPECT_LE(after.handles - before.handles, 8);
+    EXPECT_LE(static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes),
+              4LL * 1024 * 1024);
+    EXPECT_LE(clickAfter, clickBefore * 1.5 + 1.0); // one millisecond of timer granularity
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
