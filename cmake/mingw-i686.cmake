@@ -8,4 +8,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# 32-bit programs cannot run on this machine: the i686 tree is built and inspected, never run.
+# 32-bit Windows programs run under the 32-bit loader, which runs through qemu here.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
