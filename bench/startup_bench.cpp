@@ -69,10 +69,11 @@ double median(std::vector<double> v) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench quorvel.exe minimal_window.exe [runs]\n");
+        std::fprintf(stderr, "usage: startup_bench quorvel.exe minimal_window.exe [runs] [label]\n");
         return 2;
     }
     int runs = argc > 3 ? _wtoi(argv[3]) : 11;
+    std::wstring label = argc > 4 ? argv[4] : L"x86_64";
     std::vector<double> program, baseline;
     timeOneStart(argv[1]); // the first start warms Wine's caches for both
     timeOneStart(argv[2]);
@@ -88,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
         program.push_back(p);
     }
     double mp = median(program), mb = median(baseline);
-    std::printf("startup, median of %d runs under Wine\n", runs);
+    std::printf("startup of the %ls build, median of %d runs under Wine\n", label.c_str(), runs);
     std::printf("  quorvel.exe window visible:     %8.1f ms\n", mp);
     std::printf("  minimal window (baseline):      %8.1f ms\n", mb);
     std::printf("  ratio quorvel / baseline:       %8.2f\n", mp / mb);

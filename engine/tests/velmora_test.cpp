@@ -621,26 +621,36 @@ TEST_F(Velmora, UnloadingWhileAttachedLeavesNothingBehind)
     EXPECT_GT(distance(screenPixel(POINT{cap.left + 1, cap.top + 1}), col(sf::captionActiveStart)), 20);
 }
 
+namespace messageBoxCheck {
+HWND box;
+int boxSkinned;
+Api* current;
+
+// Window procedures and timer procedures are stdcall callbacks: a lambda has
+// no calling convention of its own and does not convert in the 32-bit build.
+BOOL CALLBACK findBox(HWND h, LPARAM) {
+    wchar_t cls[16];
+    if (GetClassNameW(h, cls, 16) && lstrcmpW(cls, L"#32770") == 0) box = h;
+    return TRUE;
+}
+
+void CALLBACK onTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EnumThreadWindows(GetCurrentThreadId(), findBox, 0);
+    if (!box) return;
+    boxSkinned = current->IsSkinned(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+} // namespace messageBoxCheck
+
 TEST_F(Velmora, MessageBoxStillWorks)
 {
+    using namespace messageBoxCheck;
     ASSERT_TRUE(attach17());
-    static HWND box;
-    static int boxSkinned;
     box = nullptr;
     boxSkinned = -1;
-    static Api* current;
     current = &api;
-    UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM) {
-            wchar_t cls[16];
-            if (GetClassNameW(h, cls, 16) && lstrcmpW(cls, L"#32770") == 0) box = h;
-            return TRUE;
-        }, 0);
-        if (!box) return;
-        boxSkinned = current->IsSkinned(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    UINT_PTR timer = SetTimer(nullptr, 0, 300, onTimer);
     ASSERT_NE(timer, 0u);
     EXPECT_EQ(MessageBoxW(frame, L"复制成功", L"恭喜", MB_OK), IDOK);
     EXPECT_NE(box, nullptr);

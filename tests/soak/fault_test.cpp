@@ -29,17 +29,7 @@ void expectWorksAndEndsWithZero(App& app) {
     EXPECT_EQ(app.countInTrace("exit-hook"), 1);
 }
 
-bool engineLoaded(DWORD pid) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    MODULEENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    bool loaded = false;
-    for (BOOL more = Module32FirstW(snapshot, &entry); more && !loaded; more = Module32NextW(snapshot, &entry))
-        loaded = lstrcmpiW(entry.szModule, L"velmora.dll") == 0;
-    CloseHandle(snapshot);
-    return loaded;
-}
+bool engineLoaded(DWORD pid) { return moduleLoaded(pid, L"velmora.dll"); }
 
 } // namespace
 
@@ -61,7 +51,7 @@ TEST(Faults, ASystemDirectoryThatCannotBeWrittenLeavesAnUnskinnedWorkingWindow) 
     }
     // Nothing half-written was left behind under another name either.
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(L"C:\\windows\\system32\\velmora.*", &found);
+    HANDLE search = FindFirstFileW((systemDirectoryText + L"\\velmora.*").c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE);
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
@@ -83,7 +73,7 @@ TEST(Faults, ASkinFileThatCannotBeWrittenIsLeftToTheEngine) {
         SystemDirectory restore;
         ProgramCopy alone(L"quorvel-fault-skin", false);
         ASSERT_TRUE(alone.ready());
-        ASSERT_TRUE(writeBytes(enginePath, skinData::engineImage()));
+        ASSERT_TRUE(writeBytes(enginePath, programEngineImage()));
         ASSERT_TRUE(writeBytes(skinPath, c.skin));
         Immutable locked(skinPath);
         ASSERT_TRUE(locked.ok());
@@ -106,8 +96,7 @@ TEST(Faults, AnEngineWithoutItsEntryPointLeavesAnUnskinnedWorkingWindow) {
     ProgramCopy alone(L"quorvel-fault-noexport", false);
     ASSERT_TRUE(alone.ready());
     // A real library, but not the engine: the probe library of the runtime tests.
-    std::wstring library = widen(QUORVEL_EXE);
-    library = library.substr(0, library.find_last_of(L'\\') + 1) + L"probe\\probe_beside.dll";
+    std::wstring library = programFolder() + L"probe\\probe_beside.dll";
     ASSERT_TRUE(CopyFileW(library.c_str(), enginePath, FALSE));
     App app(alone.exe());
     ASSERT_TRUE(app.started());

@@ -3,10 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#ifndef QUORVEL_EXE
-#error "QUORVEL_EXE names the program under test"
-#endif
-
 namespace prefix {
 
 namespace {
@@ -79,10 +75,9 @@ ProgramCopy::ProgramCopy(const wchar_t* folderName, bool engineBeside) {
     CreateDirectoryW(dir_.c_str(), nullptr);
     exe_ = dir_ + L"\\quorvel.exe";
     engine_ = dir_ + L"\\velmora.dll";
-    ready_ = CopyFileW(wide(QUORVEL_EXE).c_str(), exe_.c_str(), FALSE) != FALSE;
+    ready_ = CopyFileW(driver::programPath().c_str(), exe_.c_str(), FALSE) != FALSE;
     if (engineBeside) {
-        std::wstring built = wide(QUORVEL_EXE);
-        built = built.substr(0, built.find_last_of(L'\\') + 1) + L"velmora.dll";
+        std::wstring built = driver::programFolder() + L"velmora.dll";
         ready_ = ready_ && CopyFileW(built.c_str(), engine_.c_str(), FALSE) != FALSE;
     }
 }

@@ -3,6 +3,8 @@
 // its own, and the Unix side of a Windows path.
 #pragma once
 
+#include "driver.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -13,9 +15,14 @@
 
 namespace prefix {
 
-inline const wchar_t enginePath[] = L"C:\\windows\\system32\\velmora.dll";
-inline const wchar_t skinPath[] = L"C:\\windows\\system32\\velmora.skn";
-inline const wchar_t systemDirectory[] = L"C:\\windows\\system32";
+// Where the program under test writes its "C:\\WINDOWS\\system32" files
+// (syswow64 for the 32-bit program).
+inline const std::wstring systemDirectoryText = driver::programSystemDirectory();
+inline const std::wstring enginePathText = systemDirectoryText + L"\\velmora.dll";
+inline const std::wstring skinPathText = systemDirectoryText + L"\\velmora.skn";
+inline const wchar_t* const systemDirectory = systemDirectoryText.c_str();
+inline const wchar_t* const enginePath = enginePathText.c_str();
+inline const wchar_t* const skinPath = skinPathText.c_str();
 
 std::optional<std::vector<std::uint8_t>> readFile(const wchar_t* path);
 bool writeBytes(const wchar_t* path, std::span<const std::uint8_t> bytes);

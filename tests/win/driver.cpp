@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -41,7 +44,92 @@ std::string inCodePage936(const std::string& utf8) {
     return out;
 }
 
+const std::wstring& programPath() {
+    static const std::wstring path = [] {
+        wchar_t configured[MAX_PATH] = {};
+        if (GetEnvironmentVariableW(L"QUORVEL_PROGRAM", configured, MAX_PATH)) {
+            std::wstring path(configured);
+            if (path.starts_with(L"/")) { // a Unix path, as the build writes it
+                path = L"Z:" + path;
+                for (wchar_t& c : path)
+                    if (c == L'/') c = L'\\';
+            }
+            return path;
+        }
+        return widen(QUORVEL_EXE);
+    }();
+    return path;
+}
+
+std::wstring programFolder() {
+    const std::wstring& path = programPath();
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+bool programIs32Bit() {
+    static const bool is32 = [] {
+        std::ifstream in(narrow(programPath()), std::ios::binary);
+        IMAGE_DOS_HEADER dos{};
+        in.read(reinterpret_cast<char*>(&dos), sizeof dos);
+        IMAGE_FILE_HEADER file{};
+        DWORD signature = 0;
+        in.seekg(dos.e_lfanew);
+        in.read(reinterpret_cast<char*>(&signature), sizeof signature);
+        in.read(reinterpret_cast<char*>(&file), sizeof file);
+        EXPECT_TRUE(in && dos.e_magic == IMAGE_DOS_SIGNATURE && signature == IMAGE_NT_SIGNATURE)
+            << "not a Windows program: " << narrow(programPath());
+        return file.Machine == IMAGE_FILE_MACHINE_I386;
+    }();
+    return is32;
+}
+
+const std::wstring& programSystemDirectory() {
+    static const std::wstring dir = programIs32Bit() ? L"C:\\windows\\syswow64" : L"C:\\windows\\system32";
+    return dir;
+}
+
+const std::vector<std::uint8_t>& programEngineImage() {
+    static const std::vector<std::uint8_t> image = [] {
+        std::ifstream in(narrow(programFolder() + L"engine\\generated\\engine_image.bin"), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_FALSE(bytes.empty()) << "no engine image beside " << narrow(programPath());
+        return bytes;
+    }();
+    return image;
+}
+
+bool moduleLoaded(DWORD pid, const wchar_t* module, std::wstring* path) {
+    // The process's own loader list, 32-bit modules included: a tool-help
+    // snapshot taken from this 64-bit driver lists only a process's 64-bit side.
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process) return false;
+    std::vector<HMODULE> modules(1024);
+    DWORD bytes = 0;
+    bool found = false;
+    if (K32EnumProcessModulesEx(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &bytes,
+                                LIST_MODULES_ALL)) {
+        modules.resize(std::min<size_t>(modules.size(), bytes / sizeof(HMODULE)));
+        for (HMODULE m : modules) {
+            wchar_t name[MAX_PATH] = {};
+            if (!K32GetModuleBaseNameW(process, m, name, MAX_PATH) || lstrcmpiW(name, module) != 0) continue;
+            found = true;
+            if (path) {
+                wchar_t full[MAX_PATH] = {};
+                K32GetModuleFileNameExW(process, m, full, MAX_PATH);
+                *path = full;
+            }
+            break;
+        }
+    }
+    CloseHandle(process);
+    return found;
+}
+
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+long long programTimeBound(long long ms) { return programIs32Bit() ? ms * 4 : ms; }
+
+void settle(int ms) { pause(static_cast<int>(programTimeBound(ms))); }
 
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -105,7 +193,7 @@ void send(INPUT* inputs, UINT count) {
 } // namespace
 
 App::App(const std::wstring& exe) {
-    std::wstring path = exe.empty() ? widen(QUORVEL_EXE) : exe;
+    std::wstring path = exe.empty() ? programPath() : exe;
     // Every run starts with the pointer off the window: a window that appears
     // under the pointer gets a pointer message, and where an earlier test left
     // the pointer would then decide what the preview tiles show.
@@ -137,7 +225,7 @@ App::App(const std::wstring& exe) {
     if (window_) {
         // Let the first paint settle before anyone looks at pixels.
         waitUntil([&] { return countInTrace("shown") > 0; }, 5000);
-        pause(300);
+        settle(300);
     }
 }
 
@@ -532,7 +620,7 @@ void switchToPage(const App& app, int page) {
     click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     HWND tab = app.control(layout::tabControlName);
     waitUntil([&] { return SendMessageW(tab, TCM_GETCURSEL, 0, 0) == page - 1; }, 2000);
-    pause(150);
+    settle(150);
 }
 
 HWND focusedControl(const App& app) {

@@ -21,10 +21,35 @@ std::string inCodePage936(const std::string& utf8);
 // Waits until the predicate holds, pumping nothing; false on time-out.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 void pause(int ms);
+// A pause for the program to finish painting: longer for the 32-bit program,
+// which runs several times slower here (through qemu).
+void settle(int ms);
+// A time bound for what the program does: as given for the x86_64 build, four
+// times as long for the 32-bit one, whose code qemu emulates here (on Windows
+// it runs natively).
+long long programTimeBound(long long ms);
+
+// The program under test: the one that QUORVEL_PROGRAM names when the test's
+// configuration sets it (the shipped 32-bit build), otherwise build/win64/quorvel.exe.
+const std::wstring& programPath();
+// The folder of that program, ending in a backslash (its velmora.dll, probe/ and
+// engine/generated/ lie there in both build trees).
+std::wstring programFolder();
+// Read from the program's PE header. What the driver writes into the program's
+// memory, and where the program's files land, follow its bitness.
+bool programIs32Bit();
+// What "C:\WINDOWS\system32" means to the program: syswow64 for a 32-bit
+// program on 64-bit Windows (and in Wine's 64-bit prefix).
+const std::wstring& programSystemDirectory();
+// The engine image the program carries (its own build tree's).
+const std::vector<std::uint8_t>& programEngineImage();
+// Whether the process has a module of this name loaded (32- or 64-bit); its
+// full path when asked for.
+bool moduleLoaded(DWORD pid, const wchar_t* module, std::wstring* path = nullptr);
 
 class App {
 public:
-    // Starts the program (by default build/win64/quorvel.exe) with a fresh trace file.
+    // Starts the program (by default programPath()) with a fresh trace file.
     explicit App(const std::wstring& exe = L"");
     ~App();
     App(const App&) = delete;

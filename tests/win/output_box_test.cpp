@@ -192,7 +192,7 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
     click(app.control("按钮1"));
     ASSERT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) > LRESULT(address.size()); }, 10000));
     const auto generated = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(generated).count(), 3000);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(generated).count(), programTimeBound(3000));
     const LRESULT lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
     EXPECT_GT(lines, 20000);
     const LRESULT length = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
@@ -202,9 +202,10 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
     EXPECT_GT(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), lines - 40);
     started = std::chrono::steady_clock::now();
     typeText(L"/*end*/");
-    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) == length + 7; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) == length + 7; },
+                          static_cast<int>(programTimeBound(3000))));
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count(),
-              3000);
+              programTimeBound(3000));
     const std::string all = text(box);
     EXPECT_EQ(all.substr(all.size() - 9), "\r\n/*end*/");
 

@@ -22,3 +22,7 @@ extern "C" __declspec(dllexport) DWORD WINAPI GetTickCount() { return 0; }
 extern "C" __declspec(dllexport) int WINAPI probeMarker() { return 42; }
 extern "C" __declspec(dllexport) DWORD WINAPI WNetGetLastErrorW(LPDWORD, LPWSTR, DWORD, LPWSTR, DWORD) { return 4242; }
 extern "C" __declspec(dllexport) void WINAPI DragAcceptFiles(HWND, BOOL) {}
+// For the stack check of the 32-bit runtime: a stdcall function of two words,
+// and a cdecl one, which leaves its arguments to the caller.
+extern "C" __declspec(dllexport) int WINAPI probeTwoWords(int a, int b) { return a + b; }
+extern "C" __declspec(dllexport) int __cdecl probeCdecl(int a, int b) { return a * b; }

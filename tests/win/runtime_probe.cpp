@@ -40,6 +40,15 @@ int probeStart() {
     } else if (what == "unresolved-optional") {
         auto r = form.tryCallLibrary("qv_no_such_library.dll", "qvNoSuchFunction", {});
         form.trace(r ? "resolved" : "not-resolved");
+    } else if (what == "balanced") {
+        Word sum = form.callLibrary("probe_beside.dll", "probeTwoWords", {40, 2});
+        form.trace("sum " + std::to_string(sum));
+    } else if (what == "wrong-count") {
+        form.callLibrary("probe_beside.dll", "probeTwoWords", {40});
+        form.trace("went on");
+    } else if (what == "wrong-convention") {
+        form.callLibrary("probe_beside.dll", "probeCdecl", {6, 7});
+        form.trace("went on");
     } else if (what == "search") {
         Word metrics = form.callLibrary("user32.dll", "GetSystemMetrics", {SM_CXSCREEN});
         form.trace("metrics " + std::to_string(metrics));

@@ -112,3 +112,38 @@ TEST(LibrarySearch, APlantedSystemLibraryBesideTheProgramIsNeverLoaded) {
     DeleteFileW(mprMarker.c_str());
     for (const wchar_t* name : {L"user32.dll", L"shell32.dll", L"probe_beside.dll"}) DeleteFileW((marker + name).c_str());
 }
+
+#if defined(__i386__)
+// Only the 32-bit runtime has more than one calling convention. A declaration
+// with the wrong number of words, or a cdecl function called as stdcall, leaves
+// the stack unbalanced; the runtime notices, names the call in its fatal-error
+// box and ends with -1 before anything runs on the damaged stack.
+TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
+    struct Case {
+        const wchar_t* probe;
+        const char* message;
+    } cases[] = {
+        {L"wrong-count", "调用DLL库文件“probe_beside.dll”中的输出命令“probeTwoWords”后堆栈不平衡（4字节）："
+                         "参数个数或调用约定与声明不符"},
+        {L"wrong-convention", "调用DLL库文件“probe_beside.dll”中的输出命令“probeCdecl”后堆栈不平衡（-8字节）："
+                              "参数个数或调用约定与声明不符"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.probe));
+        ProbeRun run(c.probe);
+        MessageBoxInfo box = findMessageBox(run.info.dwProcessId, 20000);
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(narrow(box.text), std::string("运行时出错!\n\n错误信息：") + c.message);
+        PostMessageW(box.window, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(run.exitCode(20000), -1);
+        EXPECT_EQ(run.traced().find("went on"), std::string::npos);
+    }
+}
+#endif
+
+// A matching declaration goes through the same checked call and returns the function's result.
+TEST(LibraryCalls, AMatchingDeclarationReturnsTheResult) {
+    ProbeRun run(L"balanced");
+    EXPECT_EQ(run.exitCode(20000), 0);
+    EXPECT_EQ(run.traced(), "sum 42\r\nend\r\nexit-hook\r\n");
+}

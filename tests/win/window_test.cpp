@@ -7,7 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace driver;
@@ -82,19 +84,25 @@ const char* const pageOneOnTab[] = {"透明标签29", "透明标签31", "透明�
 constexpr COLORREF black = RGB(0, 0, 0);
 constexpr COLORREF white = RGB(255, 255, 255);
 
-// Reads a tab control's item text through memory in the program's process.
+// Reads a tab control's item text through memory in the program's process,
+// with the item structure laid out as the program's bitness has it.
 struct RemoteTab {
     HANDLE process;
     HWND tab;
-    std::wstring caption(int index) {
+    template <typename Item, typename Pointer>
+    std::wstring captionWith(int index) {
         struct Block {
-            TCITEMW item;
+            Item item;
             wchar_t text[128];
         };
         auto* remote = static_cast<Block*>(VirtualAllocEx(process, nullptr, sizeof(Block), MEM_COMMIT, PAGE_READWRITE));
         Block local{};
         local.item.mask = TCIF_TEXT;
-        local.item.pszText = remote->text;
+        auto address = reinterpret_cast<std::uintptr_t>(remote->text);
+        if constexpr (std::is_pointer_v<Pointer>)
+            local.item.pszText = reinterpret_cast<Pointer>(address);
+        else
+            local.item.pszText = static_cast<Pointer>(address);
         local.item.cchTextMax = 128;
         WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
         SendMessageW(tab, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(remote));
@@ -102,6 +110,21 @@ struct RemoteTab {
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
         local.text[127] = 0;
         return local.text;
+    }
+    std::wstring caption(int index) {
+        if (!programIs32Bit()) return captionWith<TCITEMW, wchar_t*>(index);
+        // TCITEMW of a 32-bit process: pointers and LPARAM are 32-bit words.
+        struct Item32 {
+            UINT mask;
+            DWORD dwState;
+            DWORD dwStateMask;
+            std::uint32_t pszText;
+            int cchTextMax;
+            int iImage;
+            std::uint32_t lParam;
+        };
+        static_assert(sizeof(Item32) == 28);
+        return captionWith<Item32, std::uint32_t>(index);
     }
 };
 

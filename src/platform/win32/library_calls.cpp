@@ -84,6 +84,58 @@ FARPROC resolve(std::string_view library, std::string_view function) {
     return module ? GetProcAddress(module, name.c_str()) : nullptr;
 }
 
+#if defined(__i386__)
+// Calls f as a stdcall function with the words pushed right to left, and
+// reports how far the stack pointer ended from where the words began: zero
+// when the callee popped exactly what was pushed. A caller with a frame
+// pointer would hide a wrong argument count or a cdecl callee (its epilogue
+// restores the stack), so the check sits in this small thunk, which puts the
+// stack back itself.
+extern "C" Word quorvelStdcallChecked(FARPROC f, const Word* args, unsigned count, int* imbalance);
+asm(R"(
+    .text
+    .globl _quorvelStdcallChecked
+    .def _quorvelStdcallChecked; .scl 2; .type 32; .endef
+_quorvelStdcallChecked:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %esi
+    pushl %edi
+    pushl %ebx
+    movl %esp, %esi
+    movl 16(%ebp), %ecx
+    movl 12(%ebp), %edx
+1:  testl %ecx, %ecx
+    jz 2f
+    decl %ecx
+    pushl (%edx,%ecx,4)
+    jmp 1b
+2:  call *8(%ebp)
+    movl %esp, %ecx
+    subl %esi, %ecx
+    movl %esi, %esp
+    movl 20(%ebp), %edx
+    movl %ecx, (%edx)
+    popl %ebx
+    popl %edi
+    popl %esi
+    popl %ebp
+    ret
+)");
+
+Word invokeWith(FARPROC f, std::initializer_list<Word> args, std::string_view library, std::string_view function) {
+    if (args.size() > 8) fatalError("库函数参数过多");
+    int imbalance = 0;
+    Word result = quorvelStdcallChecked(f, args.begin(), static_cast<unsigned>(args.size()), &imbalance);
+    if (imbalance != 0) {
+        // The declaration does not match the function: going on would run on a
+        // stack that no longer matches the code.
+        fatalError("调用DLL库文件“" + std::string(library) + "”中的输出命令“" + std::string(function) +
+                   "”后堆栈不平衡（" + std::to_string(imbalance) + "字节）：参数个数或调用约定与声明不符");
+    }
+    return result;
+}
+#else
 template <size_t... I>
 Word invoke(FARPROC f, const Word* a, std::index_sequence<I...>) {
     using Fn = Word(WINAPI*)(decltype((void)I, Word())...);
@@ -106,6 +158,13 @@ Word invokeWith(FARPROC f, std::initializer_list<Word> args) {
     }
 }
 
+// One calling convention on x86_64, with the first words in registers: a
+// wrong count cannot unbalance the stack.
+Word invokeWith(FARPROC f, std::initializer_list<Word> args, std::string_view, std::string_view) {
+    return invokeWith(f, args);
+}
+#endif
+
 } // namespace
 
 std::optional<Word> libraryCall(std::string_view library, std::string_view function,
@@ -126,7 +185,7 @@ std::optional<Word> libraryCall(std::string_view library, std::string_view funct
                                                     "”中的输出命令“" + std::string(function) + "”";
         fatalError(message);
     }
-    return invokeWith(f, args);
+    return invokeWith(f, args, library, function);
 }
 
 } // namespace win32
