@@ -10,8 +10,9 @@ step() { quorvel_step=$1; }
 run_logged() {
     local log=$1; shift
     mkdir -p "$(dirname "$log")"
-    if "$@" >"$log" 2>&1; then return 0; fi
-    local code=$?
+    local code=0
+    "$@" >"$log" 2>&1 || code=$?
+    [ $code -ne 0 ] || return 0
     echo "$quorvel_script: '$*' failed with exit code $code; its last lines:" >&2
     tail -n 25 "$log" | sed 's/^/    /' >&2
     echo "$quorvel_script: the whole output is in $log" >&2
@@ -21,5 +22,6 @@ run_logged() {
 _quorvel_step_failed() {
     echo "$quorvel_script: step failed: $quorvel_step (exit code $1, line $2 of $quorvel_script)" >&2
 }
-set -E
+# Not inherited by functions and subshells (no set -E): a failure is reported
+# once, where the script's own step failed.
 trap '_quorvel_step_failed $? $LINENO' ERR
