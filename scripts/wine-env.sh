@@ -38,12 +38,20 @@ wine_env_start() {
     mkdir -p "$here/build"
     "$WINESERVER" -k >/dev/null 2>&1 || true
     if [ "$own_display" = yes ] || [ -z "${DISPLAY:-}" ]; then
+        # A display is free only when neither its socket file nor its abstract
+        # socket is taken: a chroot has its own /tmp but shares the abstract
+        # sockets, and X clients try those first.
         local n=90
-        while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+        while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] ||
+              grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; do n=$((n + 1)); done
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
         quorvel_xvfb_pid=$!
         export DISPLAY=":$n"
         for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        if ! kill -0 "$quorvel_xvfb_pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            echo "wine-env: Xvfb could not start on display :$n" >&2
+            return 1
+        fi
     fi
     # A fault test that was cut short may have left a system directory immutable.
     wine_env_unlock
