@@ -7,7 +7,8 @@
 
 namespace skinData {
 
-inline constexpr std::size_t engineImageSize = 88576;
+// Set by the build (engine/CMakeLists.txt), which pads the library to it.
+inline constexpr std::size_t engineImageSize = QUORVEL_ENGINE_IMAGE_SIZE;
 
 // The skin engine library, padded to engineImageSize bytes.
 std::span<const std::uint8_t> engineImage();

@@ -5,10 +5,9 @@
 namespace skinFormat {
 namespace {
 
-constexpr MetricRange ranges[metricCount] = {
-    {0, 2}, {0, 32}, {0, 1}, {0, 6}, {0, 8}, {80, 200}, {0, 6},
-    {0, 8}, {0, 60}, {0, 6}, {0, 2}, {0, 100}, {0, 1},
-};
+#define SKIN_FORMAT_RANGE(name, low, high) {low, high},
+constexpr MetricRange ranges[metricCount] = {SKIN_FORMAT_METRICS(SKIN_FORMAT_RANGE)};
+#undef SKIN_FORMAT_RANGE
 
 std::uint16_t read16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 std::uint32_t read32(const std::uint8_t* p)

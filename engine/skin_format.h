@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "skin_lists.h"
+
 namespace skinFormat {
 
 inline constexpr std::uint16_t formatVersion = 1;
@@ -19,25 +21,13 @@ inline constexpr int maxGlyphSide = 32;
 inline constexpr int maxTextureWidth = 1024;
 inline constexpr int maxTextureHeight = 64;
 
-enum Colour : int {
-    captionActiveStart, captionActiveEnd, captionInactiveStart, captionInactiveEnd,
-    captionTextActive, captionTextInactive, frameActive, frameInactive,
-    frameHighlight, face, buttonFace, buttonHot, buttonPressed, buttonBorder,
-    buttonText, buttonTextDisabled, buttonDefaultBorder, tabFace, tabSelected,
-    tabHot, tabBorder, tabText, editFrame, editFrameFocus, captionButtonFace,
-    captionButtonHot, captionButtonPressed, closeButtonHot, captionGlyph,
-    captionGlyphInactive,
-    colourCount
-};
-
-enum Metric : int {
-    captionGradient, captionTextIndent, captionBold, captionButtonMargin,
-    captionButtonRadius, captionButtonAspect, captionButtonGap, buttonRadius,
-    buttonGloss, tabRadius, frameStyle, textureStrength, captionTextShadow,
-    metricCount
-};
-
-enum Glyph : int { glyphClose, glyphMinimise, glyphMaximise, glyphRestore, glyphCount };
+#define SKIN_FORMAT_ENUM_NAME(name, ...) name,
+enum Colour : int { SKIN_FORMAT_COLOURS(SKIN_FORMAT_ENUM_NAME) colourCount };
+enum Metric : int { SKIN_FORMAT_METRICS(SKIN_FORMAT_ENUM_NAME) metricCount };
+#undef SKIN_FORMAT_ENUM_NAME
+#define SKIN_FORMAT_GLYPH_NAME(name) glyph##name,
+enum Glyph : int { SKIN_FORMAT_GLYPHS(SKIN_FORMAT_GLYPH_NAME) glyphCount };
+#undef SKIN_FORMAT_GLYPH_NAME
 
 // Why a file was refused; ok when it was accepted.
 enum class Error : int {

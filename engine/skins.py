@@ -18,42 +18,37 @@ File layout (all numbers little-endian):
     TEXR  u16 width, u16 height, width*height bytes of caption shading (128 = none)
     NOTE  free UTF-8 text
     PADD  zero bytes
-The engine's parser (skin_format.cpp) holds the same lists; keep them in step.
+The palette, metric and glyph lists come from skin_lists.h, which the parser is built from.
 """
 import os
+import re
 import struct
 import sys
 import zlib
 
-# Palette slots, in file order.
-COLOURS = [
-    "captionActiveStart", "captionActiveEnd", "captionInactiveStart", "captionInactiveEnd",
-    "captionTextActive", "captionTextInactive", "frameActive", "frameInactive",
-    "frameHighlight", "face", "buttonFace", "buttonHot", "buttonPressed", "buttonBorder",
-    "buttonText", "buttonTextDisabled", "buttonDefaultBorder", "tabFace", "tabSelected",
-    "tabHot", "tabBorder", "tabText", "editFrame", "editFrameFocus", "captionButtonFace",
-    "captionButtonHot", "captionButtonPressed", "closeButtonHot", "captionGlyph",
-    "captionGlyphInactive",
-]
+def read_lists():
+    """The palette, metric and glyph lists of skin_lists.h beside this file."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "skin_lists.h")
+    text = open(path, encoding="utf-8").read()
 
-# Metric slots, in file order, with the range the parser accepts.
-METRICS = [
-    ("captionGradient", 0, 2),        # 0 left to right, 1 top to bottom, 2 flat
-    ("captionTextIndent", 0, 32),
-    ("captionBold", 0, 1),
-    ("captionButtonMargin", 0, 6),
-    ("captionButtonRadius", 0, 8),
-    ("captionButtonAspect", 80, 200),  # width as a percentage of height
-    ("captionButtonGap", 0, 6),
-    ("buttonRadius", 0, 8),
-    ("buttonGloss", 0, 60),
-    ("tabRadius", 0, 6),
-    ("frameStyle", 0, 2),             # 0 flat, 1 inner highlight, 2 highlight and shadow
-    ("textureStrength", 0, 100),
-    ("captionTextShadow", 0, 1),
-]
+    def block(name):
+        m = re.search(r"#define %s\(X\)((?:[^\n]*\\\n)*[^\n]*)" % name, text)
+        if not m:
+            sys.exit("skins.py: no %s in %s" % (name, path))
+        return re.sub(r"/\*.*?\*/", "", m.group(1))
 
-GLYPHS = ["close", "minimise", "maximise", "restore"]
+    colours = re.findall(r"X\((\w+)\)", block("SKIN_FORMAT_COLOURS"))
+    metrics = [(n, int(lo), int(hi)) for n, lo, hi in
+               re.findall(r"X\((\w+),\s*(-?\d+),\s*(-?\d+)\)", block("SKIN_FORMAT_METRICS"))]
+    glyphs = [g.lower() for g in re.findall(r"X\((\w+)\)", block("SKIN_FORMAT_GLYPHS"))]
+    if not colours or not metrics or not glyphs:
+        sys.exit("skins.py: could not read the lists of %s" % path)
+    return colours, metrics, glyphs
+
+
+# Palette slots and metric slots (with the range the parser accepts), in file
+# order, and the caption-button glyphs.
+COLOURS, METRICS, GLYPHS = read_lists()
 
 # Entry sizes in bytes, 1..60.
 SIZES = [

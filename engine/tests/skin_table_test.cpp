@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr int sizes[60] = {
-    8892, 15562, 15978, 58441, 26111, 20136, 17679, 10017, 29554, 19770,
-    8224, 15366, 21550, 20863, 46457, 17699, 12278, 33426, 30296, 24894,
-    19429, 20484, 30958, 23603, 20738, 20275, 22424, 17997, 17926, 20685,
-    17460, 20552, 9533, 18930, 15562, 7105, 11365, 13192, 8490, 19375,
-    7122, 35289, 30422, 35527, 28555, 19497, 16746, 33426, 11005, 15345,
-    11628, 10974, 15306, 11717, 10953, 15324, 11600, 10896, 15233, 11515,
-};
-
 std::vector<std::uint8_t> bytesOf(int number)
 {
     auto s = skinData::skin(number);
@@ -33,7 +24,11 @@ TEST(SkinTable, EverySkinParsesWithItsSizeAndMagic)
     for (int n = 1; n <= 60; ++n) {
         SCOPED_TRACE(n);
         auto s = skinData::skin(n);
-        ASSERT_EQ(s.size(), std::size_t(sizes[n - 1]));
+        // The size the skin's own header gives (the generator's table is the one
+        // source of the sizes), and the table entry holds exactly that much.
+        ASSERT_GE(s.size(), std::size_t(12));
+        const std::size_t declared = s[8] | s[9] << 8 | s[10] << 16 | std::size_t(s[11]) << 24;
+        ASSERT_EQ(s.size(), declared);
         EXPECT_EQ(std::memcmp(s.data(), ".SHE", 4), 0);
         skinFormat::Skin skin;
         ASSERT_EQ(skinFormat::parse(s.data(), s.size(), skin), skinFormat::Error::ok);

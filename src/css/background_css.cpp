@@ -1,10 +1,9 @@
 #include "css/background_css.h"
 
 #include "css/copy.h"
+#include "ui/control_names.h"
 
 namespace {
-constexpr std::string_view addressBox = "编辑框6";
-constexpr std::string_view outputBox = "编辑框7";
 constexpr std::string_view ruleStart = "body{background-image:url(";
 constexpr std::string_view ruleEnd =
     ");background-repeat:no-repeat;background-position:center;background-attachment:fixed;}";
@@ -21,7 +20,7 @@ std::string backgroundCss(std::string_view pictureAddress) {
 }
 
 void generateBackgroundCss(Form& form, std::string_view) {
-    form.setText(outputBox, backgroundCss(form.text(addressBox)));
+    form.setText(ui::backgroundCssBox, backgroundCss(form.text(ui::backgroundAddressBox)));
 }
 
-void copyBackgroundCss(Form& form, std::string_view) { copyBoxToClipboard(form, outputBox); }
+void copyBackgroundCss(Form& form, std::string_view) { copyBoxToClipboard(form, ui::backgroundCssBox); }

@@ -8,6 +8,6 @@
 
 std::string backgroundCss(std::string_view pictureAddress);
 
-// Handlers of "按钮5" and "按钮6".
+// Handlers of the background page's generate and copy buttons.
 void generateBackgroundCss(Form& form, std::string_view control);
 void copyBackgroundCss(Form& form, std::string_view control);

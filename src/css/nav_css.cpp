@@ -2,13 +2,21 @@
 
 #include "css/colour_text.h"
 #include "css/copy.h"
+#include "ui/control_names.h"
 
 namespace {
 
-constexpr std::string_view outputBox = "编辑框1";
 constexpr std::string_view lineEnd = "\r\n";
 
+// A rule's text before its slot's value, the slot, and the text after it.
+struct NavRule {
+    const char* before;
+    NavSlot slot;
+    const char* after;
+};
+
 using enum NavSlot;
+// The twenty-five rules, in output order.
 constexpr NavRule rules[] = {
     {".skin-box-bd .menu-list .link{background:", level1Background, ";}"},
     {".skin-box-bd .menu-list{background:", level1Background, ";}"},
@@ -45,8 +53,6 @@ std::string slotValue(Form& form, NavSlot slot) {
 
 } // namespace
 
-std::span<const NavRule> navigationRules() { return rules; }
-
 std::string buildNavigationCss(Form& form) {
     std::string css;
     for (const NavRule& rule : rules) {
@@ -61,17 +67,7 @@ std::string buildNavigationCss(Form& form) {
 void generateNavigationCss(Form& form, std::string_view) {
     // Built apart and written once: rewriting the box per rule costs 22 full
     // rewrites for nothing, since no event can come between the steps.
-    form.setText(outputBox, buildNavigationCss(form));
+    form.setText(ui::navigationCssBox, buildNavigationCss(form));
 }
 
-void copyNavigationCss(Form& form, std::string_view) { copyBoxToClipboard(form, outputBox); }
-
-void appendRule(Form& form, std::string_view before, std::string_view value, std::string_view after) {
-    std::string text = form.text(outputBox);
-    text.reserve(text.size() + before.size() + value.size() + after.size() + lineEnd.size());
-    text += before;
-    text += value;
-    text += after;
-    text += lineEnd;
-    form.setText(outputBox, text);
-}
+void copyNavigationCss(Form& form, std::string_view) { copyBoxToClipboard(form, ui::navigationCssBox); }

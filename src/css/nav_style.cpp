@@ -1,5 +1,7 @@
 #include "css/nav_style.h"
 
+#include "ui/control_names.h"
+
 #include <cstddef>
 
 namespace NavStyle {
@@ -10,28 +12,28 @@ using enum NavSlot;
 
 // In the order of the slots' controls; the entry of a slot sits at the slot's own index.
 constexpr NavSlotBinding table[] = {
-    {allCatsBackground, "allCatsBackground", "颜色选择器1", true},
-    {allCatsText, "allCatsText", "颜色选择器2", true},
-    {level1Background, "level1Background", "颜色选择器3", true},
-    {level1Text, "level1Text", "颜色选择器4", true},
-    {level3Background, "level3Background", "颜色选择器5", true},
-    {level1HoverBackground, "level1HoverBackground", "颜色选择器6", true},
-    {level1HoverText, "level1HoverText", "颜色选择器7", true},
-    {allCatsHoverBackground, "allCatsHoverBackground", "颜色选择器8", true},
-    {allCatsHoverText, "allCatsHoverText", "颜色选择器9", true},
-    {level2Background, "level2Background", "颜色选择器10", true},
-    {level2Text, "level2Text", "颜色选择器11", true},
-    {level2HoverBackground, "level2HoverBackground", "颜色选择器12", true},
-    {level2HoverText, "level2HoverText", "颜色选择器13", true},
-    {level3Text, "level3Text", "颜色选择器14", true},
-    {level3HoverBackground, "level3HoverBackground", "颜色选择器15", true},
-    {level3HoverText, "level3HoverText", "颜色选择器16", true},
-    {selectedBackground, "selectedBackground", "颜色选择器17", true},
-    {selectedText, "selectedText", "颜色选择器18", true},
-    {allCatsIconUrl, "allCatsIconUrl", "编辑框2", false},
-    {level1IconUrl, "level1IconUrl", "编辑框3", false},
-    {menuSidePadding, "menuSidePadding", "编辑框4", false},
-    {level2BottomSpace, "level2BottomSpace", "编辑框5", false},
+    {allCatsBackground, "allCatsBackground", ui::allCatsBackgroundPicker, true},
+    {allCatsText, "allCatsText", ui::allCatsTextPicker, true},
+    {level1Background, "level1Background", ui::level1BackgroundPicker, true},
+    {level1Text, "level1Text", ui::level1TextPicker, true},
+    {level3Background, "level3Background", ui::level3BackgroundPicker, true},
+    {level1HoverBackground, "level1HoverBackground", ui::level1HoverBackgroundPicker, true},
+    {level1HoverText, "level1HoverText", ui::level1HoverTextPicker, true},
+    {allCatsHoverBackground, "allCatsHoverBackground", ui::allCatsHoverBackgroundPicker, true},
+    {allCatsHoverText, "allCatsHoverText", ui::allCatsHoverTextPicker, true},
+    {level2Background, "level2Background", ui::level2BackgroundPicker, true},
+    {level2Text, "level2Text", ui::level2TextPicker, true},
+    {level2HoverBackground, "level2HoverBackground", ui::level2HoverBackgroundPicker, true},
+    {level2HoverText, "level2HoverText", ui::level2HoverTextPicker, true},
+    {level3Text, "level3Text", ui::level3TextPicker, true},
+    {level3HoverBackground, "level3HoverBackground", ui::level3HoverBackgroundPicker, true},
+    {level3HoverText, "level3HoverText", ui::level3HoverTextPicker, true},
+    {selectedBackground, "selectedBackground", ui::selectedBackgroundPicker, true},
+    {selectedText, "selectedText", ui::selectedTextPicker, true},
+    {allCatsIconUrl, "allCatsIconUrl", ui::allCatsIconAddressBox, false},
+    {level1IconUrl, "level1IconUrl", ui::level1IconAddressBox, false},
+    {menuSidePadding, "menuSidePadding", ui::menuSidePaddingBox, false},
+    {level2BottomSpace, "level2BottomSpace", ui::level2BottomSpaceBox, false},
 };
 
 constexpr bool indexedBySlot() {

@@ -4,6 +4,7 @@
 #include "css/background_css.h"
 #include "css/nav_css.h"
 #include "env/links.h"
+#include "ui/control_names.h"
 #include "ui/preview.h"
 
 namespace bindings {
@@ -11,22 +12,22 @@ namespace bindings {
 namespace {
 using enum Event;
 constexpr Binding table[] = {
-    {"窗口", Created, startWindowServices},
-    {"窗口", MouseMoved, resetPreviewTiles},
-    {"外形框1", MouseMoved, highlightPreviewTile},
-    {"外形框2", MouseMoved, highlightPreviewTile},
-    {"外形框4", MouseMoved, highlightPreviewTile},
-    {"外形框5", MouseMoved, highlightPreviewTile},
-    {"按钮1", Clicked, generateNavigationCss},
-    {"按钮2", Clicked, copyNavigationCss},
-    {"按钮5", Clicked, generateBackgroundCss},
-    {"按钮6", Clicked, copyBackgroundCss},
-    {"按钮3", Clicked, openShopPage},
-    {"图片框4", LeftButtonDown, openShopPage},
-    {"按钮4", Clicked, openContactPage},
-    {"透明标签36", LeftButtonDown, openContactPage},
-    {"图片框5", LeftButtonDown, openForumPage},
-    {"透明标签29", LeftButtonDown, openUpdatePage},
+    {ui::mainWindow, Created, startWindowServices},
+    {ui::mainWindow, MouseMoved, resetPreviewTiles},
+    {ui::allCatsPreviewTile, MouseMoved, highlightPreviewTile},
+    {ui::level1PreviewTile, MouseMoved, highlightPreviewTile},
+    {ui::level2PreviewTile, MouseMoved, highlightPreviewTile},
+    {ui::level3PreviewTile, MouseMoved, highlightPreviewTile},
+    {ui::generateNavigationButton, Clicked, generateNavigationCss},
+    {ui::copyNavigationButton, Clicked, copyNavigationCss},
+    {ui::generateBackgroundButton, Clicked, generateBackgroundCss},
+    {ui::copyBackgroundButton, Clicked, copyBackgroundCss},
+    {ui::shopButton, Clicked, openShopPage},
+    {ui::shopBanner, LeftButtonDown, openShopPage},
+    {ui::contactButton, Clicked, openContactPage},
+    {ui::contactLink, LeftButtonDown, openContactPage},
+    {ui::forumBanner, LeftButtonDown, openForumPage},
+    {ui::updateLink, LeftButtonDown, openUpdatePage},
 };
 } // namespace
 

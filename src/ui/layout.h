@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/form.h"
+#include "ui/picture_ids.h"
+#include "version.h"
 
 #include <span>
 #include <string_view>
@@ -23,7 +25,14 @@ struct Font {
 };
 
 // Pictures embedded as resources (the resource ID of the JPEG data).
-enum class Picture : int { None = 0, A = 201, B = 202, C = 203, D = 204, E = 205 };
+enum class Picture : int {
+    None = 0,
+    A = QUORVEL_PICTURE_A,
+    B = QUORVEL_PICTURE_B,
+    C = QUORVEL_PICTURE_C,
+    D = QUORVEL_PICTURE_D,
+    E = QUORVEL_PICTURE_E,
+};
 
 struct Control {
     const char* name;          // the layout name, also the port's address
@@ -46,7 +55,7 @@ struct Control {
 };
 
 inline constexpr const char* mainWindowName = "窗口";
-inline constexpr const char* mainWindowTitle = "QuorvelV1.2";
+inline constexpr const char* mainWindowTitle = "QuorvelV" QUORVEL_VERSION_SHORT;
 inline constexpr const char* tabControlName = "选择夹1";
 
 // Every control, the window first, then in layout order within each parent

@@ -1,6 +1,7 @@
 #include "ui/preview.h"
 
 #include "css/nav_style.h"
+#include "ui/control_names.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ struct Tile {
 using enum NavSlot;
 // In the order the reset works through them.
 constexpr Tile tiles[] = {
-    {"外形框1", "透明标签23", allCatsBackground, allCatsText, allCatsHoverBackground, allCatsHoverText},
-    {"外形框2", "透明标签24", level1Background, level1Text, level1HoverBackground, level1HoverText},
-    {"外形框4", "透明标签25", level2Background, level2Text, level2HoverBackground, level2HoverText},
-    {"外形框5", "透明标签26", level3Background, level3Text, level3HoverBackground, level3HoverText},
+    {ui::allCatsPreviewTile, ui::allCatsPreviewLabel, allCatsBackground, allCatsText, allCatsHoverBackground, allCatsHoverText},
+    {ui::level1PreviewTile, ui::level1PreviewLabel, level1Background, level1Text, level1HoverBackground, level1HoverText},
+    {ui::level2PreviewTile, ui::level2PreviewLabel, level2Background, level2Text, level2HoverBackground, level2HoverText},
+    {ui::level3PreviewTile, ui::level3PreviewLabel, level3Background, level3Text, level3HoverBackground, level3HoverText},
 };
 
 // Each write right after its read: the pickers are the only store of the colours.

@@ -3,6 +3,7 @@
 #include "env/skin.h"
 #include "env/trimmer.h"
 #include "platform/host/host_runtime.h"
+#include "skin_data.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ const std::vector<std::string> firstStart = {
     "mainWindowHandle",
     "call user32.dll!SetTimer",
     "fileExists C:\\WINDOWS\\system32\\velmora.dll",
-    "writeFile C:\\WINDOWS\\system32\\velmora.dll 88576 bytes",
-    "writeFile C:\\WINDOWS\\system32\\velmora.skn 12278 bytes",
+    "writeFile C:\\WINDOWS\\system32\\velmora.dll " + std::to_string(skinData::engineImageSize) + " bytes",
+    "writeFile C:\\WINDOWS\\system32\\velmora.skn " + std::to_string(skinData::skin(17).size()) + " bytes",
     "tryCall velmora.dll!SkinH_AttachEx",
     "shown",
     "messageLoop",
@@ -56,7 +57,7 @@ TEST_F(StartUp, SecondStartRewritesOnlyTheSkinFile) {
     form.journal.clear();
     runtime.run(startProgram);
     std::vector<std::string> expected = firstStart;
-    std::erase(expected, "writeFile C:\\WINDOWS\\system32\\velmora.dll 88576 bytes");
+    std::erase(expected, "writeFile C:\\WINDOWS\\system32\\velmora.dll " + std::to_string(skinData::engineImageSize) + " bytes");
     EXPECT_EQ(form.journal, expected);
 }
 
@@ -77,7 +78,7 @@ TEST_F(StartUp, UnloadableEngineLeavesStartUpGoing) {
         "mainWindowHandle",
         "call user32.dll!SetTimer",
         "fileExists C:\\WINDOWS\\system32\\velmora.dll",
-        "writeFile C:\\WINDOWS\\system32\\velmora.skn 12278 bytes",
+        "writeFile C:\\WINDOWS\\system32\\velmora.skn " + std::to_string(skinData::skin(17).size()) + " bytes",
         "tryCall velmora.dll!SkinH_AttachEx unresolved",
         "shown",
         "messageLoop",

@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include "ui/bindings.h"
+#include "ui/control_names.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,55 @@ TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
     EXPECT_EQ(pairs.size(), 16u);
     EXPECT_EQ(bindings::find("按钮1", Event::LeftButtonDown), nullptr);
     EXPECT_EQ(bindings::find("透明标签23", Event::MouseMoved), nullptr);
+}
+
+// The names the code uses stand for controls of the right kind, and those that
+// carry a text are the ones their name says (a swapped constant shows here).
+TEST(Layout, EachNameOfTheCodeIsAControlOfItsKindWithItsText) {
+    using layout::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* text; // nullptr: no text to compare
+    };
+    const Case cases[] = {
+        {ui::mainWindow, Kind::Window, "QuorvelV1.2"},
+        {ui::pageTabs, Kind::Tab, nullptr},
+        {ui::generateNavigationButton, Kind::Button, "CSS生成"},
+        {ui::copyNavigationButton, Kind::Button, "一键复制"},
+        {ui::navigationCssBox, Kind::EditBox, ""},
+        {ui::generateBackgroundButton, Kind::Button, "CSS生成"},
+        {ui::copyBackgroundButton, Kind::Button, "一键复制"},
+        {ui::backgroundCssBox, Kind::EditBox, ""},
+        {ui::backgroundAddressBox, Kind::EditBox, ""},
+        {ui::allCatsIconAddressBox, Kind::EditBox, "http://XX.png"},
+        {ui::level1IconAddressBox, Kind::EditBox, "http://XX.gif"},
+        {ui::menuSidePaddingBox, Kind::EditBox, ""},
+        {ui::level2BottomSpaceBox, Kind::EditBox, ""},
+        {ui::allCatsPreviewTile, Kind::ShapeBox, nullptr},
+        {ui::level1PreviewTile, Kind::ShapeBox, nullptr},
+        {ui::level2PreviewTile, Kind::ShapeBox, nullptr},
+        {ui::level3PreviewTile, Kind::ShapeBox, nullptr},
+        {ui::allCatsPreviewLabel, Kind::TransLabel, "所有分类"},
+        {ui::level1PreviewLabel, Kind::TransLabel, "一级分类"},
+        {ui::level2PreviewLabel, Kind::TransLabel, "二级分类"},
+        {ui::level3PreviewLabel, Kind::TransLabel, "三级分类"},
+        {ui::shopButton, Kind::Button, "作者店铺"},
+        {ui::contactButton, Kind::Button, "作者QQ"},
+        {ui::updateLink, Kind::TransLabel, "检查更新"},
+        {ui::contactLink, Kind::TransLabel, "我要出现在这里?"},
+        {ui::forumBanner, Kind::PicBox, nullptr},
+        {ui::shopBanner, Kind::PicBox, nullptr},
+    };
+    for (const Case& c : cases) {
+        const layout::Control* control = layout::find(c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(control->kind, c.kind) << c.name;
+        if (c.text) {
+            EXPECT_STREQ(control->text, c.text) << c.name;
+        }
+    }
+    // The integer boxes are the two pixel settings.
+    EXPECT_GT(layout::find(ui::menuSidePaddingBox)->integerLimit, 0);
+    EXPECT_GT(layout::find(ui::level2BottomSpaceBox)->integerLimit, 0);
 }

@@ -58,6 +58,13 @@ TEST(NavigationCss, StartingValuesGiveTheTwentyFiveRules) {
     EXPECT_EQ(form.boxText("编辑框1"), startingCss);
     clickGenerate(form); // the box is replaced, not appended to
     EXPECT_EQ(form.boxText("编辑框1"), startingCss);
+    // Built in one go from the line table: twenty-five lines, each with its own
+    // CR LF, nothing before the first or after the last.
+    const std::string& css = form.boxText("编辑框1");
+    std::size_t lineEnds = 0;
+    for (std::size_t at = css.find("\r\n"); at != std::string::npos; at = css.find("\r\n", at + 2)) ++lineEnds;
+    EXPECT_EQ(lineEnds, 25u);
+    EXPECT_TRUE(css.ends_with(";}\r\n"));
 }
 
 TEST(NavigationCss, EachPickerFeedsItsOwnLines) {
@@ -147,24 +154,3 @@ TEST(NavigationCss, ReadsEachSlotOnceForItsLineAndWritesTheBoxOnce) {
     EXPECT_FALSE(form.clipboard);
 }
 
-TEST(NavigationCss, AppendRuleJoinsTheBoxTextThePartsAndALineEnd) {
-    host::HostForm form;
-    form.setBoxText("编辑框1", "a{b:c;}\r\n");
-    appendRule(form, ".x{y:", "#0c0b0a", ";}");
-    EXPECT_EQ(form.boxText("编辑框1"), "a{b:c;}\r\n.x{y:#0c0b0a;}\r\n");
-    appendRule(form, "", "", "");
-    EXPECT_EQ(form.boxText("编辑框1"), "a{b:c;}\r\n.x{y:#0c0b0a;}\r\n\r\n");
-    EXPECT_EQ(form.journal, (std::vector<std::string>{"text 编辑框1", "setText 编辑框1", "text 编辑框1",
-                                                       "setText 编辑框1"}));
-}
-
-TEST(NavigationCss, StepByStepFromTheLineTableGivesTheSameText) {
-    host::HostForm form;
-    form.setBoxText("编辑框1", "");
-    for (const NavRule& rule : navigationRules()) {
-        const NavSlotBinding& slot = NavStyle::binding(rule.slot);
-        const std::string value = slot.isColour ? "#000000" : form.boxText(slot.control);
-        appendRule(form, rule.before, value, rule.after);
-    }
-    EXPECT_EQ(form.boxText("编辑框1"), startingCss);
-}

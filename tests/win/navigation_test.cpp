@@ -276,12 +276,13 @@ void expectLongAddressComesThroughWhole(size_t length, int generateTimeoutMs) {
 
 } // namespace
 
-// Beyond the 32767 characters an edit box takes by default.
-TEST(NavigationCopy, AnAddressLongerThanAnEditBoxsDefaultLimitComesThroughWhole) {
-    expectLongAddressComesThroughWhole(33000, 20000);
+// Beyond the 32767 characters an edit box takes by default, and a megabyte.
+TEST(NavigationCopy, LongAddressesComeThroughWhole) {
+    for (size_t length : {size_t{33000}, size_t{1u << 20}}) {
+        SCOPED_TRACE(length);
+        expectLongAddressComesThroughWhole(length, 20000);
+    }
 }
-
-TEST(NavigationCopy, AMegabyteAddressComesThroughWhole) { expectLongAddressComesThroughWhole(1u << 20, 20000); }
 
 // --- the preview tiles --------------------------------------------------------
 

@@ -275,6 +275,8 @@ TEST(Pages, SwitchingShowsOnlyTheSelectedPage) {
     auto expectShown = [&](int page) {
         SCOPED_TRACE(page);
         for (const char* name : pageOneOnTab) EXPECT_EQ(visible(app.control(name)), page == 1) << name;
+        // Controls inside the page's group box go with it.
+        for (const char* name : {"外形框1", "按钮3", "颜色选择器18"}) EXPECT_EQ(visible(app.control(name)), page == 1) << name;
         for (const Expected& e : pageTwo) EXPECT_EQ(visible(app.control(e.name)), page == 2) << e.name;
         for (const Expected& e : pageThree) EXPECT_EQ(visible(app.control(e.name)), page == 3) << e.name;
     };

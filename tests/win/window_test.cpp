@@ -77,10 +77,6 @@ const char* const pickers[] = {"颜色选择器1",  "颜色选择器2",  "颜色
                                "颜色选择器11", "颜色选择器12", "颜色选择器13", "颜色选择器14", "颜色选择器15",
                                "颜色选择器16", "颜色选择器17", "颜色选择器18"};
 
-// The controls placed on the tab control for page 1; group children go with "分组框1".
-const char* const pageOneOnTab[] = {"透明标签29", "透明标签31", "透明标签1", "颜色选择器1", "颜色选择器2",
-                                    "编辑框1",    "按钮1",      "按钮2",     "分组框1"};
-
 constexpr COLORREF black = RGB(0, 0, 0);
 constexpr COLORREF white = RGB(255, 255, 255);
 
@@ -195,7 +191,9 @@ TEST(NavigationPage, EveryControlStandsAtItsPlaceWithItsStartingText) {
         EXPECT_EQ(r.top, e.y);
         EXPECT_EQ(r.right - r.left, e.width);
         EXPECT_EQ(r.bottom - r.top, e.height);
-        if (e.text) EXPECT_EQ(text(c), e.text);
+        if (e.text) {
+            EXPECT_EQ(text(c), e.text);
+        }
     }
     EXPECT_EQ(GetParent(app.control("颜色选择器1")), app.control("选择夹1"));
     EXPECT_EQ(GetParent(app.control("颜色选择器3")), app.control("分组框1"));
@@ -231,22 +229,6 @@ TEST(NavigationPage, LabelsDrawInTheirColours) {
     EXPECT_TRUE(anyPixel(app.control("透明标签29"), RGB(0xFF, 0x00, 0x00)));
     EXPECT_TRUE(anyPixel(app.control("透明标签31"), RGB(0x00, 0x60, 0xC0)));
     EXPECT_TRUE(anyPixel(app.control("透明标签21"), RGB(0xC0, 0x60, 0x00)));
-}
-
-TEST(Pages, SwitchingHidesAndShowsThePageOneControls) {
-    App app;
-    ASSERT_TRUE(app.started());
-    for (int page : {2, 3}) {
-        SCOPED_TRACE(page);
-        switchToPage(app, page);
-        for (const char* name : pageOneOnTab) EXPECT_FALSE(visible(app.control(name))) << name;
-        EXPECT_FALSE(visible(app.control("外形框1")));
-        EXPECT_FALSE(visible(app.control("按钮3")));
-        switchToPage(app, 1);
-        for (const char* name : pageOneOnTab) EXPECT_TRUE(visible(app.control(name))) << name;
-        EXPECT_TRUE(visible(app.control("外形框1")));
-        EXPECT_TRUE(visible(app.control("颜色选择器18")));
-    }
 }
 
 TEST(Pointer, HandOverTheUpdateLinkAndTextCursorOverAnEditBox) {
@@ -329,45 +311,44 @@ TEST(IntegerBoxes, FilterTypingLimitLengthAndRewriteOnLeaving) {
     EXPECT_EQ(text(five), "12");
 }
 
-TEST(Closing, EscFromAControlEndsWithExitCodeZeroAfterTheExitHook) {
-    App app;
-    ASSERT_TRUE(app.started());
-    click(app.control("编辑框2"));
-    pressWith(VK_SHIFT, VK_ESCAPE);
-    pause(300);
-    EXPECT_TRUE(IsWindow(app.window())) << "Shift+Esc must not close";
-    press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(), 0);
-    EXPECT_EQ(app.countInTrace("exit-hook"), 1);
-}
-
-TEST(Closing, AltF4EndsWithExitCodeZero) {
-    App app;
-    ASSERT_TRUE(app.started());
-    click(app.control("按钮1"));
-    pressWith(VK_MENU, VK_F4);
-    EXPECT_EQ(app.waitForExit(), 0);
-    EXPECT_EQ(app.countInTrace("exit-hook"), 1);
-}
-
-TEST(Closing, TheCaptionCloseButtonEndsWithExitCodeZero) {
-    App app;
-    ASSERT_TRUE(app.started());
-    click(captionCloseButton(app.window()));
-    EXPECT_EQ(app.waitForExit(), 0);
-    EXPECT_EQ(app.countInTrace("exit-hook"), 1);
-}
-
-TEST(Closing, TheSystemMenuCloseItemEndsWithExitCodeZero) {
-    App app;
-    ASSERT_TRUE(app.started());
-    click(app.control("编辑框2"));
-    pressWith(VK_MENU, VK_SPACE);
-    pause(300);
-    // Close by its access key (Wine adds an item of its own below Close).
-    press('C');
-    EXPECT_EQ(app.waitForExit(), 0);
-    EXPECT_EQ(app.countInTrace("exit-hook"), 1);
+// Every way a user closes the window ends the loop, runs the exit hook once
+// and ends the process with exit code 0.
+TEST(Closing, EachWayOfClosingEndsWithExitCodeZeroAfterTheExitHook) {
+    struct Case {
+        const char* way;
+        void (*close)(const App& app);
+    } cases[] = {
+        {"Esc from a control (Shift+Esc does not close)",
+         [](const App& app) {
+             click(app.control("编辑框2"));
+             pressWith(VK_SHIFT, VK_ESCAPE);
+             pause(300);
+             EXPECT_TRUE(IsWindow(app.window())) << "Shift+Esc must not close";
+             press(VK_ESCAPE);
+         }},
+        {"Alt+F4",
+         [](const App& app) {
+             click(app.control("按钮1"));
+             pressWith(VK_MENU, VK_F4);
+         }},
+        {"the caption's close button", [](const App& app) { click(captionCloseButton(app.window())); }},
+        {"the system menu's Close item",
+         [](const App& app) {
+             click(app.control("编辑框2"));
+             pressWith(VK_MENU, VK_SPACE);
+             pause(300);
+             // Close by its access key (Wine adds an item of its own below Close).
+             press('C');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        App app;
+        ASSERT_TRUE(app.started());
+        c.close(app);
+        EXPECT_EQ(app.waitForExit(), 0);
+        EXPECT_EQ(app.countInTrace("exit-hook"), 1);
+    }
 }
 
 TEST(Closing, EscInAnOpenPickerDropDownClosesOnlyTheDropDown) {
