@@ -220,11 +220,11 @@ App::App(const std::wstring& exe) {
             EnumWindows(findTopLevelProc, reinterpret_cast<LPARAM>(&f));
             return f.found != nullptr;
         },
-        15000);
+        static_cast<int>(programTimeBound(15000)));
     window_ = f.found;
     if (window_) {
         // Let the first paint settle before anyone looks at pixels.
-        waitUntil([&] { return countInTrace("shown") > 0; }, 5000);
+        waitUntil([&] { return countInTrace("shown") > 0; }, static_cast<int>(programTimeBound(5000)));
         settle(300);
     }
 }

@@ -13,6 +13,9 @@ using namespace driver;
 
 namespace {
 
+// How long a probe may take to show its box: the 32-bit probe starts through qemu here.
+constexpr int probeStartMs = 30000;
+
 struct ProbeRun {
     std::wstring trace;
     PROCESS_INFORMATION info{};
@@ -37,7 +40,8 @@ struct ProbeRun {
         CloseHandle(info.hThread);
         DeleteFileW(trace.c_str());
     }
-    long exitCode(int timeoutMs = 10000) {
+    // Generous: the 32-bit probe starts through qemu here, several times slower.
+    long exitCode(int timeoutMs = 30000) {
         if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) return -2;
         DWORD code = 0;
         GetExitCodeProcess(info.hProcess, &code);
@@ -68,7 +72,7 @@ TEST(FatalError, ACallThatCannotBeResolvedShowsTheErrorBoxAndEndsWithMinusOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.probe));
         ProbeRun run(c.probe);
-        MessageBoxInfo box = findMessageBox(run.info.dwProcessId);
+        MessageBoxInfo box = findMessageBox(run.info.dwProcessId, probeStartMs);
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(narrow(box.caption), "错误");
         EXPECT_EQ(narrow(box.text), std::string("运行时出错!\n\n错误信息：") + c.message);
@@ -131,11 +135,11 @@ TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.probe));
         ProbeRun run(c.probe);
-        MessageBoxInfo box = findMessageBox(run.info.dwProcessId, 20000);
+        MessageBoxInfo box = findMessageBox(run.info.dwProcessId, probeStartMs);
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(narrow(box.text), std::string("运行时出错!\n\n错误信息：") + c.message);
         PostMessageW(box.window, WM_COMMAND, IDOK, 0);
-        EXPECT_EQ(run.exitCode(20000), -1);
+        EXPECT_EQ(run.exitCode(), -1);
         EXPECT_EQ(run.traced().find("went on"), std::string::npos);
     }
 }
@@ -144,6 +148,6 @@ TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
 // A matching declaration goes through the same checked call and returns the function's result.
 TEST(LibraryCalls, AMatchingDeclarationReturnsTheResult) {
     ProbeRun run(L"balanced");
-    EXPECT_EQ(run.exitCode(20000), 0);
+    EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(run.traced(), "sum 42\r\nend\r\nexit-hook\r\n");
 }
