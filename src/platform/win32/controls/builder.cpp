@@ -1,0 +1,135 @@
+// The builder: one control object per layout row, made by its kind's own file.
+#include "platform/win32/controls/control.h"
+
+#include "platform/win32/win32_form.h"
+
+#include <commctrl.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace win32 {
+
+// Each kind's file defines its maker.
+std::unique_ptr<ControlWindow> makeTab(const layout::Control&);
+std::unique_ptr<ControlWindow> makeGroupBox(const layout::Control&);
+std::unique_ptr<ControlWindow> makeTransLabel(const layout::Control&);
+std::unique_ptr<ControlWindow> makeColorPicker(const layout::Control&);
+std::unique_ptr<ControlWindow> makeEditBox(const layout::Control&);
+std::unique_ptr<ControlWindow> makeButton(const layout::Control&);
+std::unique_ptr<ControlWindow> makeShapeBox(const layout::Control&);
+std::unique_ptr<ControlWindow> makePicBox(const layout::Control&);
+
+namespace {
+
+struct KindEntry {
+    layout::Kind kind;
+    std::unique_ptr<ControlWindow> (*make)(const layout::Control&);
+};
+
+// The table of kinds. The window itself is made by the main window's file.
+constexpr KindEntry kinds[] = {
+    {layout::Kind::Tab, makeTab},
+    {layout::Kind::GroupBox, makeGroupBox},
+    {layout::Kind::TransLabel, makeTransLabel},
+    {layout::Kind::ColorPicker, makeColorPicker},
+    {layout::Kind::EditBox, makeEditBox},
+    {layout::Kind::Button, makeButton},
+    {layout::Kind::ShapeBox, makeShapeBox},
+    {layout::Kind::PicBox, makePicBox},
+};
+
+std::vector<std::unique_ptr<ControlWindow>> controls;
+std::unordered_map<HWND, ControlWindow*> byWindow;
+
+std::unique_ptr<ControlWindow> makeControl(const layout::Control& spec) {
+    for (const KindEntry& entry : kinds)
+        if (entry.kind == spec.kind) return entry.make(spec);
+    // A row of a kind without a maker stays a plain entry with no window.
+    return std::make_unique<ControlWindow>(spec);
+}
+
+} // namespace
+
+void buildControls(HWND mainWindow) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    auto specs = layout::controls();
+    controls.clear();
+    byWindow.clear();
+    controls.reserve(specs.size());
+    controls.push_back(std::make_unique<ControlWindow>(specs[0]));
+    controls[0]->hwnd = mainWindow;
+    byWindow[mainWindow] = controls[0].get();
+    for (size_t i = 1; i < specs.size(); ++i) controls.push_back(makeControl(specs[i]));
+    for (size_t i = 1; i < controls.size(); ++i) {
+        ControlWindow& c = *controls[i];
+        ControlWindow* parent = controlNamed(c.spec->parent);
+        c.create(parent && parent->hwnd ? parent->hwnd : mainWindow);
+    }
+}
+
+void destroyControlResources() {
+    for (auto& c : controls) c->releaseResources();
+    destroyFonts();
+}
+
+std::span<const std::unique_ptr<ControlWindow>> allControls() { return controls; }
+
+ControlWindow* controlNamed(std::string_view name) {
+    for (auto& c : controls)
+        if (name == c->spec->name) return c.get();
+    return nullptr;
+}
+
+ControlWindow* controlOf(HWND hwnd) {
+    auto it = byWindow.find(hwnd);
+    return it == byWindow.end() ? nullptr : it->second;
+}
+
+void rememberWindow(ControlWindow& control) { byWindow[control.hwnd] = &control; }
+
+void fireEvent(const ControlWindow& control, bindings::Event event) {
+    if (bindings::Handler handler = bindings::find(control.spec->name, event)) handler(theForm(), control.spec->name);
+}
+
+void fireWindowMouseMoved() {
+    if (!controls.empty()) fireEvent(*controls[0], bindings::Event::MouseMoved);
+}
+
+bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_COMMAND: {
+        // A child's notification goes back to the child's own kind.
+        ControlWindow* child = controlOf(reinterpret_cast<HWND>(lParam));
+        if (child && child->onCommand(HIWORD(wParam))) {
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        ControlWindow* child = controlOf(header->hwndFrom);
+        return child && child->onNotify(*header, result);
+    }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+        // Buttons and read-only parts sit on the button face of their page.
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void showPage(int page) {
+    // Hide the other pages first, then show the chosen one without activating it.
+    for (auto& c : controls)
+        if (c->spec->page != 0 && c->spec->page != page) ShowWindow(c->hwnd, SW_HIDE);
+    for (auto& c : controls)
+        if (c->spec->page == page) ShowWindow(c->hwnd, SW_SHOWNA);
+}
+
+} // namespace win32

@@ -1,0 +1,163 @@
+#include "platform/win32/controls/control.h"
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_form.h"
+#include "platform/win32/window_class.h"
+
+#include <commctrl.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace win32 {
+
+namespace {
+
+std::map<std::tuple<std::string, int, int>, HFONT> fontCache;
+
+ControlWindow* fromUserData(HWND hwnd) { return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+} // namespace
+
+HFONT fontFor(const layout::Font& font) {
+    if (!font.face) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    auto key = std::make_tuple(std::string(font.face), font.height, font.weight);
+    auto it = fontCache.find(key);
+    if (it != fontCache.end()) return it->second;
+    // A face the system lacks is replaced by its own choice of a similar font.
+    auto f = static_cast<HFONT>(countedGdiObject(CreateFontW(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, widen(font.face).c_str())));
+    fontCache[key] = f;
+    return f;
+}
+
+void destroyFonts() {
+    for (auto& [key, font] : fontCache) deleteGdiObject(font);
+    fontCache.clear();
+}
+
+void ControlWindow::create(HWND parent) {
+    const CreateArgs args = createArgs();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    static std::set<std::wstring> registered;
+    if ((args.ownClass || args.registerClass) && registered.insert(args.className).second) {
+        if (args.ownClass)
+            registerWindowClass(instance, args.className, args.classStyle, ownClassProc, IDC_ARROW);
+        else
+            args.registerClass(instance);
+    }
+    font = fontFor(spec->font);
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
+    if (spec->page <= 1) style |= WS_VISIBLE;
+    std::wstring text = args.withText ? widen(spec->text) : L"";
+    hwnd = CreateWindowExW(args.exStyle, args.className, text.c_str(), style, spec->x, spec->y, spec->width,
+                           spec->height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec->id)), instance,
+                           args.ownClass ? this : nullptr);
+    rememberWindow(*this);
+    // Each control goes below the ones created before it: layout order is stacking order.
+    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // Own classes draw with `font` themselves.
+    if (!args.ownClass) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    onCreated();
+}
+
+void ControlWindow::repaintNow() const { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE); }
+
+void ControlWindow::subclass() {
+    SetWindowSubclass(hwnd, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    subclassed_ = true;
+}
+
+LRESULT ControlWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    return subclassed_ ? DefSubclassProc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Paints the parent's client area under the child into the child's DC, so the
+// runtime's own kinds show the page as the parent draws it (a skinned tab body
+// included) instead of a fixed grey.
+void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
+    fillRect(dc, client, GetSysColor(COLOR_BTNFACE));
+    HWND parent = GetParent(hwnd);
+    if (!parent || parent == mainWindow()) return;
+    POINT origin{0, 0};
+    MapWindowPoints(hwnd, parent, &origin, 1);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
+    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    RestoreDC(dc, saved);
+}
+
+void ControlWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    // Everything is drawn off screen and copied once, so no erase is ever seen.
+    BufferedPaint buffer(dc, rc);
+    onPaint(buffer.dc(), rc);
+    buffer.finish();
+    EndPaint(hwnd, &ps);
+}
+
+// The procedure of every own class: the kind first, then what all own kinds share.
+LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        fromUserData(hwnd)->hwnd = hwnd;
+    }
+    ControlWindow* c = fromUserData(hwnd);
+    if (!c) return DefWindowProcW(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    if (c->onMessage(message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: c->paint(); return 0;
+    // A child asking for what lies below it; only a container draws anything.
+    case WM_PRINTCLIENT: return 0;
+    case WM_MOUSEMOVE: fireEvent(*c, bindings::Event::MouseMoved); return 0;
+    case WM_LBUTTONDOWN: fireEvent(*c, bindings::Event::LeftButtonDown); return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && c->spec->cursor != layout::Cursor::Arrow) {
+            SetCursor(LoadCursorW(nullptr, c->spec->cursor == layout::Cursor::Hand ? IDC_HAND : IDC_HELP));
+            return TRUE;
+        }
+        break;
+    default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ControlWindow::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR self) {
+    LRESULT result = 0;
+    if (reinterpret_cast<ControlWindow*>(self)->onMessage(message, wParam, lParam, result)) return result;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void forEachOverlappingSibling(const ControlWindow& control, Stacking side, layout::Kind kind,
+                               const std::function<bool(ControlWindow& other, const RECT& overlap)>& visit) {
+    HWND parent = GetParent(control.hwnd);
+    RECT mine;
+    GetWindowRect(control.hwnd, &mine);
+    bool below = false;
+    for (const std::unique_ptr<ControlWindow>& each : allControls()) {
+        ControlWindow* other = each.get();
+        if (other == &control) {
+            if (side == Stacking::Above) return;
+            below = true;
+            continue;
+        }
+        if ((side == Stacking::Below && !below) || other->spec->kind != kind || GetParent(other->hwnd) != parent)
+            continue;
+        RECT theirs, overlap;
+        GetWindowRect(other->hwnd, &theirs);
+        if (IntersectRect(&overlap, &mine, &theirs) && !visit(*other, overlap)) return;
+    }
+}
+
+} // namespace win32

@@ -1,0 +1,119 @@
+// The form runtime's controls on Win32. Every layout row becomes one object
+// deriving from ControlWindow; each kind lives in its own file (trans_label.cpp,
+// color_picker.cpp, ...) and says what it is (class, styles), how it paints and
+// how it answers messages. The base owns the window and routes its messages to
+// the kind's handlers; the builder (builder.cpp) makes one object per row.
+#pragma once
+
+#include "platform/form.h"
+#include "ui/bindings.h"
+#include "ui/layout.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace win32 {
+
+// What a kind asks of CreateWindowEx. Every control is a clipped child, shown
+// when it is on page 1 or on no page; a kind names only what it adds.
+struct CreateArgs {
+    const wchar_t* className = L"";
+    // A class of the runtime's own, registered on first use and drawn by onPaint.
+    bool ownClass = false;
+    UINT classStyle = 0;
+    // Registers a class the kind borrows from elsewhere (the text box), once.
+    void (*registerClass)(HINSTANCE) = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool withText = true; // the layout text becomes the window text
+};
+
+class ControlWindow {
+public:
+    explicit ControlWindow(const layout::Control& spec) : spec(&spec) {}
+    virtual ~ControlWindow() = default;
+    ControlWindow(const ControlWindow&) = delete;
+    ControlWindow& operator=(const ControlWindow&) = delete;
+
+    const layout::Control* spec;
+    HWND hwnd = nullptr;
+    HFONT font = nullptr; // owned by the font cache, not by the control
+
+    // Creates the window under its parent, below the controls made before it.
+    void create(HWND parent);
+
+    // The properties the port reads and writes; a kind without one ignores it.
+    virtual Colour colour() const { return 0; }
+    virtual void setBackColour(Colour) {}
+    virtual void setTextColour(Colour) {}
+    // A notification this control sent to its parent (WM_COMMAND's code, WM_NOTIFY).
+    virtual bool onCommand(WORD) { return false; }
+    virtual bool onNotify(const NMHDR&, LRESULT&) { return false; }
+    // GDI objects of its own, released once the window is gone.
+    virtual void releaseResources() {}
+
+    void repaintNow() const;
+
+protected:
+    virtual CreateArgs createArgs() const { return {}; }
+    // After the window exists and has its font: items, limits, subclassing.
+    virtual void onCreated() {}
+    // Own classes only: draws the whole client area into an off-screen DC.
+    virtual void onPaint(HDC, const RECT&) {}
+    // The kind's answer to a message; true when it answered with `result`.
+    virtual bool onMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+    // Routes a system control's messages through onMessage too.
+    void subclass();
+    // What the window would do without the kind's handler.
+    LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+    // Paints the parent's client area under this control into its DC.
+    void paintParentBackground(HDC dc, const RECT& client) const;
+
+private:
+    bool subclassed_ = false;
+    void paint();
+    static LRESULT CALLBACK ownClassProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK subclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+};
+
+// Siblings that lie above a control (made before it) or below it (made after
+// it), of one kind, under the same parent, overlapping it. `visit` gets each
+// in layout order with the overlap in screen coordinates, and returns false to stop.
+enum class Stacking { Above, Below };
+void forEachOverlappingSibling(const ControlWindow& control, Stacking side, layout::Kind kind,
+                               const std::function<bool(ControlWindow& other, const RECT& overlap)>& visit);
+
+// --- the builder and the controls it made (builder.cpp) ---------------------
+
+// Creates every control of the layout under the main window, in layout order,
+// with only page 1's controls shown.
+void buildControls(HWND mainWindow);
+void destroyControlResources();
+// The font of a layout row, made once and shared (control.cpp).
+HFONT fontFor(const layout::Font& font);
+void destroyFonts();
+
+ControlWindow* controlNamed(std::string_view name);
+ControlWindow* controlOf(HWND hwnd);
+// Makes a new window known to controlOf, as soon as it exists.
+void rememberWindow(ControlWindow& control);
+// Every control in layout order, the window first.
+std::span<const std::unique_ptr<ControlWindow>> allControls();
+
+// Fires a control's event through the binding table (nothing when unbound).
+void fireEvent(const ControlWindow& control, bindings::Event event);
+void fireWindowMouseMoved();
+
+// Messages that a container (main window, tab control, group box) receives for
+// its children: their notifications and control colours. True when handled.
+bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Shows the controls of one page and hides the others.
+void showPage(int page);
+
+} // namespace win32

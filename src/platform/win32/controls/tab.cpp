@@ -1,0 +1,59 @@
+// Tab: the system's tab control holding the three pages.
+#include "platform/win32/controls/control.h"
+
+#include "platform/win32/text.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace win32 {
+
+namespace {
+
+struct Tab final : ControlWindow {
+    using ControlWindow::ControlWindow;
+
+    CreateArgs createArgs() const override {
+        // The captions are items, not the window text.
+        return {.className = WC_TABCONTROLW,
+                .style = WS_CLIPCHILDREN | TCS_SINGLELINE | TCS_TABS,
+                .exStyle = WS_EX_CONTROLPARENT,
+                .withText = false};
+    }
+
+    void onCreated() override {
+        auto captions = layout::tabCaptions();
+        for (size_t i = 0; i < captions.size(); ++i) {
+            std::wstring caption = widen(captions[i]);
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = caption.data();
+            SendMessageW(hwnd, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        }
+        subclass();
+    }
+
+    bool onNotify(const NMHDR& header, LRESULT& result) override {
+        if (header.code != TCN_SELCHANGE) return false;
+        showPage(static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0)) + 1);
+        result = 0;
+        return true;
+    }
+
+    // Page children send their commands to the tab control, and its area
+    // outside the tab headers lets the pointer through to the window.
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (routeChildMessage(message, wParam, lParam, result)) return true;
+        if (message == WM_MOUSEMOVE) {
+            TCHITTESTINFO hit{{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0};
+            if (SendMessageW(hwnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) fireWindowMouseMoved();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ControlWindow> makeTab(const layout::Control& spec) { return std::make_unique<Tab>(spec); }
+
+} // namespace win32

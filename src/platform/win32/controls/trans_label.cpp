@@ -1,0 +1,80 @@
+// TransLabel: text drawn over whatever lies below it (the page, and the tiles
+// under it), optionally with a white relief copy.
+#include "platform/win32/controls/control.h"
+#include "platform/win32/controls/shape_box.h"
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/text.h"
+
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+struct TransLabel final : ControlWindow {
+    explicit TransLabel(const layout::Control& spec) : ControlWindow(spec), textColour(spec.textColour) {}
+
+    Colour textColour;
+
+    void setTextColour(Colour colour) override {
+        textColour = colour;
+        repaintNow();
+    }
+
+    CreateArgs createArgs() const override {
+        return {.className = L"QuorvelTransLabel", .ownClass = true, .classStyle = CS_DBLCLKS,
+                .exStyle = WS_EX_NOPARENTNOTIFY};
+    }
+
+    void onPaint(HDC dc, const RECT& client) override {
+        paintBelow(dc, client);
+        std::wstring text = widen(spec->text);
+        SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        UINT flags = DT_NOPREFIX | (spec->align == layout::Align::Centre ? DT_CENTER : DT_LEFT);
+        flags |= spec->wordWrap ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
+        if (spec->relief) {
+            RECT shifted = client;
+            OffsetRect(&shifted, 1, 1);
+            SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shifted, flags);
+        }
+        SetTextColor(dc, textColour);
+        RECT r = client;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+    }
+
+    // What lies below: the parent's page, and the tiles of the same parent under the label.
+    void paintBelow(HDC dc, const RECT& client) const {
+        RECT mine;
+        GetWindowRect(hwnd, &mine);
+        // A label wholly on a tile (the preview's captions) needs nothing of the page.
+        const ShapeBox* covering = nullptr;
+        forEachOverlappingSibling(*this, Stacking::Below, layout::Kind::ShapeBox,
+                                  [&](ControlWindow& tile, const RECT& overlap) {
+                                      if (!EqualRect(&overlap, &mine)) return true;
+                                      covering = static_cast<const ShapeBox*>(&tile);
+                                      return false;
+                                  });
+        if (covering && IsWindowVisible(covering->hwnd)) {
+            fillRect(dc, client, covering->backColour);
+            return;
+        }
+        paintParentBackground(dc, client);
+        forEachOverlappingSibling(*this, Stacking::Below, layout::Kind::ShapeBox,
+                                  [&](ControlWindow& tile, const RECT& overlap) {
+                                      if (!IsWindowVisible(tile.hwnd)) return true;
+                                      RECT local = overlap;
+                                      OffsetRect(&local, -mine.left, -mine.top);
+                                      fillRect(dc, local, static_cast<const ShapeBox&>(tile).backColour);
+                                      return true;
+                                  });
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ControlWindow> makeTransLabel(const layout::Control& spec) { return std::make_unique<TransLabel>(spec); }
+
+} // namespace win32

@@ -1,0 +1,141 @@
+// The main window: its class, its procedure, the message loop, and the
+// keyboard policy of the whole window in one step before translation. Keys of
+// one kind of control (the colour picker's drop-down keys, the integer box's
+// filter) live in that kind's file.
+#include "platform/runtime.h"
+#include "platform/win32/controls/control.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/text.h"
+#include "platform/win32/text_box.h"
+#include "platform/win32/win32_form.h"
+#include "ui/layout.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t mainWindowClass[] = L"QuorvelForm";
+
+HWND mainHwnd = nullptr;
+
+bool isKeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+bool belongsToMainWindow(HWND hwnd) { return hwnd && (hwnd == mainHwnd || IsChild(mainHwnd, hwnd)); }
+
+// Tab moves through the tab stops in layout order, also out of a multi-line box.
+void moveFocus(bool backwards) {
+    if (HWND next = GetNextDlgTabItem(mainHwnd, GetFocus(), backwards)) {
+        SetFocus(next);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+}
+
+bool onKeyDown(const MSG& msg) {
+    bool ctrl = isKeyDown(VK_CONTROL), shift = isKeyDown(VK_SHIFT), alt = isKeyDown(VK_MENU);
+    switch (msg.wParam) {
+    case VK_ESCAPE:
+        // Esc with no Ctrl, Shift or Alt closes the window from whichever control has the focus.
+        if (!ctrl && !shift && !alt) PostMessageW(mainHwnd, WM_CLOSE, 0, 0);
+        return true;
+    case VK_TAB:
+        if (ctrl || alt) return false;
+        moveFocus(shift);
+        return true;
+    // There is no default button: Return only starts a new line in a multi-line box.
+    case VK_RETURN: return !isMultiLineBox(msg.hwnd);
+    default: return false;
+    }
+}
+
+// The characters of the keys above never reach a control.
+bool isPolicyCharacter(const MSG& msg) {
+    return msg.wParam == L'\t' || (msg.wParam == L'\r' && !isMultiLineBox(msg.hwnd)) || msg.wParam == 0x1B;
+}
+
+// The window-wide keyboard policy, before translation and dialog navigation.
+// True when the message was used up here.
+bool preTranslateMessage(const MSG& msg) {
+    if (!belongsToMainWindow(msg.hwnd)) return false;
+    if (msg.message == WM_KEYDOWN) return onKeyDown(msg);
+    if (msg.message == WM_CHAR) return isPolicyCharacter(msg);
+    return false;
+}
+
+void onDestroy() {
+    // Only the main window's end ends the loop, not that of some other window of the thread.
+    PostQuitMessage(0);
+}
+
+LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Long-run tests ask how many GDI objects the runtime holds.
+    static const UINT gdiObjectCountQuery = RegisterWindowMessageW(L"Quorvel.GdiObjectCount");
+    if (message == gdiObjectCountQuery) return liveGdiObjects();
+    LRESULT routed = 0;
+    if (routeChildMessage(message, wParam, lParam, routed)) return routed;
+    switch (message) {
+    case WM_MOUSEMOVE: fireWindowMouseMoved(); return 0;
+    case WM_DESTROY: onDestroy(); return 0;
+    default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void registerMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = mainWindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconW(instance, L"DEFAULT_ICON");
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.lpszClassName = mainWindowClass;
+    if (!RegisterClassExW(&wc)) fatalError("载入启动窗口失败");
+}
+
+} // namespace
+
+HWND mainWindow() { return mainHwnd; }
+
+} // namespace win32
+
+namespace runtime {
+
+void loadMainWindow() {
+    using namespace win32;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    registerMainWindowClass(instance);
+    const layout::Control& spec = layout::controls()[0];
+    // Centred on the primary screen; the stored place is not used.
+    int x = (GetSystemMetrics(SM_CXSCREEN) - spec.width) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - spec.height) / 2;
+    mainHwnd = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, mainWindowClass, widen(spec.text).c_str(),
+                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y,
+                               spec.width, spec.height, nullptr, nullptr, instance, nullptr);
+    if (!mainHwnd) fatalError("载入启动窗口失败");
+    buildControls(mainHwnd);
+    Form& form = theForm();
+    form.trace("created");
+    if (auto handler = bindings::find(layout::mainWindowName, bindings::Event::Created))
+        handler(form, layout::mainWindowName);
+    ShowWindow(mainHwnd, SW_SHOWNORMAL);
+    UpdateWindow(mainHwnd);
+    form.trace("shown");
+}
+
+int runMessageLoop() {
+    using namespace win32;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (preTranslateMessage(msg)) continue;
+        if (mainHwnd && IsWindow(mainHwnd) && IsDialogMessageW(mainHwnd, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace runtime

@@ -1,0 +1,54 @@
+// The program's life inside the runtime: the start routine, the exit hook at
+// a normal end, and the fatal error at any other.
+#include "platform/runtime.h"
+#include "platform/win32/controls/control.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_form.h"
+
+#include <windows.h>
+
+#include <new>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+runtime::ExitHook exitHook = nullptr;
+
+void newHandlerFailure() { fatalError("分配内存失败!"); }
+
+} // namespace
+
+[[noreturn]] void fatalError(std::string_view message) {
+    std::string text = "运行时出错!\n\n错误信息：";
+    text += message;
+    MessageBoxW(nullptr, widen(text).c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ExitProcess(static_cast<UINT>(-1));
+}
+
+int runProgram(int (*start)()) {
+    // The current directory is no place to load libraries from.
+    SetDllDirectoryW(L"");
+    std::set_new_handler(newHandlerFailure);
+    setActiveForm(&theForm());
+    start();
+    // The end-of-program clean-up: the exit hook, exactly once. Libraries the
+    // program loaded stay loaded until the process ends, so no window hook of
+    // theirs can be called into unloaded code.
+    if (exitHook) {
+        runtime::ExitHook hook = exitHook;
+        exitHook = nullptr;
+        hook();
+    }
+    destroyControlResources();
+    return 0;
+}
+
+} // namespace win32
+
+namespace runtime {
+
+void registerExitHook(ExitHook hook) { win32::exitHook = hook; }
+
+} // namespace runtime
