@@ -75,12 +75,11 @@ public:
         if (!ok) DeleteFileW(temporary.c_str());
         return ok;
     }
-    Word callLibrary(std::string_view library, std::string_view function, std::initializer_list<Word> args) override {
-        return libraryCall(library, function, args, true).value_or(0);
+    Word callLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
+        return libraryCall(function, args, true).value_or(0);
     }
-    std::optional<Word> tryCallLibrary(std::string_view library, std::string_view function,
-                                       std::initializer_list<Word> args) override {
-        return libraryCall(library, function, args, false);
+    std::optional<Word> tryCallLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
+        return libraryCall(function, args, false);
     }
     Word mainWindowHandle() override { return reinterpret_cast<Word>(mainHwnd); }
     void trace(std::string_view line) override {
