@@ -8,13 +8,10 @@ const char* const forumPageAddress = "http://www.tamsolen-shejibbs.com";
 const char* const updatePageAddress = "http://pan.baidu.com/share/link?shareid=3791520846&uk=2718305947&third=15";
 
 void openWebPage(Form& form, std::string_view address) {
-    // The shell takes NUL-terminated texts; these live until the call returns.
-    static constexpr char operation[] = "open";
-    static constexpr char none[] = "";
+    // The shell takes NUL-terminated texts.
     const std::string target(address);
-    form.callLibrary("", "ShellExecuteA",
-                     {0, reinterpret_cast<Word>(operation), reinterpret_cast<Word>(target.c_str()),
-                      reinterpret_cast<Word>(none), reinterpret_cast<Word>(none), 1 /* show normally */});
+    constexpr int showNormally = 1;
+    shellExecute(form, Word{0}, "open", target.c_str(), "", "", showNormally);
 }
 
 void openShopPage(Form& form, std::string_view) { openWebPage(form, shopPageAddress); }

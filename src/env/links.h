@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/library_function.h"
 
 #include <string_view>
 
@@ -9,6 +10,12 @@ extern const char* const shopPageAddress;
 extern const char* const contactPageAddress;
 extern const char* const forumPageAddress;
 extern const char* const updatePageAddress;
+
+// Shell32's ShellExecuteA: opens a document or address with its associated
+// program; above 32 on success.
+inline constexpr LibraryFunction<Word(Word window, const char* operation, const char* file, const char* parameters,
+                                      const char* directory, int show)>
+    shellExecute{"", "ShellExecuteA"};
 
 void openWebPage(Form& form, std::string_view address);
 

@@ -19,7 +19,5 @@ void applySkin(Form& form, int skinNumber) {
     form.writeFile(skinFilePath, skinData::skin(skinNumber));
     // The skin is cosmetic: an engine that cannot be loaded leaves the window
     // unskinned instead of ending the program.
-    static constexpr char noText[] = "";
-    form.tryCallLibrary(engineLibraryName, "SkinH_AttachEx",
-                        {reinterpret_cast<Word>(skinFilePath.c_str()), reinterpret_cast<Word>(noText)});
+    skinAttach.tryCall(form, skinFilePath.c_str(), "");
 }

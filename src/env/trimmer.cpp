@@ -12,9 +12,7 @@ std::int32_t chooseTrimInterval(std::int32_t requested, std::uint32_t useRequest
 
 Word startWorkingSetTrimmer(Form& form, Word window, std::int32_t requested, std::uint32_t useRequested) {
     const auto interval = static_cast<std::uint32_t>(chooseTrimInterval(requested, useRequested));
-    return form.callLibrary("user32.dll", "SetTimer",
-                            {window, reinterpret_cast<Word>(timerName), interval,
-                             reinterpret_cast<Word>(&trimWorkingSet)});
+    return setTimer(form, window, reinterpret_cast<Word>(timerName), interval, &trimWorkingSet);
 }
 
 void QV_SYSTEM_CALLBACK trimWorkingSet(Word, unsigned, Word, unsigned long) {
@@ -23,6 +21,6 @@ void QV_SYSTEM_CALLBACK trimWorkingSet(Word, unsigned, Word, unsigned long) {
     // The current-process pseudo handle and both sizes with all bits set, at
     // pointer width, ask Windows to drop as many pages as it can.
     constexpr Word allBits = ~Word{0};
-    form->callLibrary("", "SetProcessWorkingSetSize", {allBits, allBits, allBits});
+    setProcessWorkingSetSize(*form, allBits, allBits, allBits);
     form->trace("trim");
 }

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +29,28 @@ constexpr Colour rgb(unsigned red, unsigned green, unsigned blue) {
 // A machine word handed to or returned from a library call: a handle, a
 // pointer, a size or a 32-bit value widened.
 using Word = std::uintptr_t;
+
+// How a library function takes its arguments. They differ only in the 32-bit
+// build: System (WINAPI, stdcall) functions pop their own arguments, C (cdecl)
+// ones leave them to the caller.
+enum class CallingConvention { System, C };
+
+// What an argument of a library function is, as its declaration says; the
+// in-memory form reads texts back by it.
+enum class ArgumentKind { Number, Text, Pointer, Callback };
+
+// A library function as declared (platform/library_function.h): resolved by
+// (library, function) name; an empty library name searches the runtime's
+// default list of system libraries.
+struct LibraryDeclaration {
+    std::string_view library;
+    std::string_view function;
+    CallingConvention convention;
+    std::span<const ArgumentKind> arguments;
+};
+
+template <class Signature, CallingConvention convention>
+class LibraryFunction;
 
 class Form {
 public:
@@ -58,17 +79,6 @@ public:
     // partial file under the final name. False on failure.
     virtual bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) = 0;
 
-    // Calls a function of a dynamic library, resolved at its first call and
-    // kept. An empty library name searches the runtime's default list of
-    // system libraries. A function that cannot be resolved is fatal: the
-    // runtime shows its error box and ends the process with exit code -1.
-    virtual Word callLibrary(std::string_view library, std::string_view function,
-                             std::initializer_list<Word> args) = 0;
-    // The same call, but a library or function that cannot be resolved gives
-    // no result instead of the fatal error.
-    virtual std::optional<Word> tryCallLibrary(std::string_view library, std::string_view function,
-                                               std::initializer_list<Word> args) = 0;
-
     // The native handle of MainWindow.
     virtual Word mainWindowHandle() = 0;
 
@@ -76,6 +86,19 @@ public:
     // what the program did (timer ticks, the exit hook). Does nothing unless a
     // trace was asked for.
     virtual void trace(std::string_view line) = 0;
+
+protected:
+    // Library calls, reached only through a typed LibraryFunction, which has
+    // already turned its arguments into one word each, in declaration order.
+    // The function is resolved at its first call and kept. One that cannot be
+    // resolved is fatal in callLibrary: the runtime shows its error box and
+    // ends the process with exit code -1. tryCallLibrary gives no result
+    // instead.
+    virtual Word callLibrary(const LibraryDeclaration& function, std::span<const Word> args) = 0;
+    virtual std::optional<Word> tryCallLibrary(const LibraryDeclaration& function, std::span<const Word> args) = 0;
+
+    template <class Signature, CallingConvention convention>
+    friend class LibraryFunction;
 };
 
 // The form that is running. Set by the runtime (or a test) for the callbacks

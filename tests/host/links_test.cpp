@@ -28,6 +28,9 @@ TEST(Links, EachBoundControlOpensItsAddressThroughTheShell) {
         const host::LibraryCall& call = form.calls[0];
         EXPECT_EQ(call.library, "") << c.control; // the runtime's default system libraries
         EXPECT_EQ(call.function, "ShellExecuteA");
+        using K = ArgumentKind;
+        EXPECT_EQ(call.kinds, (std::vector<K>{K::Number, K::Text, K::Text, K::Text, K::Text, K::Number}));
+        EXPECT_EQ(call.convention, CallingConvention::System);
         ASSERT_EQ(call.args.size(), 6u);
         EXPECT_EQ(call.args[0], 0u);
         EXPECT_EQ(call.texts[1], "open");

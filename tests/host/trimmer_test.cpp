@@ -33,6 +33,7 @@ TEST(Trimmer, IntervalRuleAndTheSetTimerCall) {
         identifier = call.args[1];
         EXPECT_EQ(call.args[2], c.interval) << c.requested << " flag " << c.flag;
         EXPECT_EQ(call.args[3], reinterpret_cast<Word>(&trimWorkingSet));
+        EXPECT_EQ(call.kinds[3], ArgumentKind::Callback);
     }
 }
 
@@ -48,7 +49,7 @@ TEST(Trimmer, EveryTickTrimsOnceWithTheSameArguments) {
     host::HostForm form;
     startWorkingSetTrimmer(form, 1, 0, 0);
     // Windows calls the procedure it was handed; so does this test.
-    auto procedure = reinterpret_cast<decltype(&trimWorkingSet)>(form.calls.at(0).args.at(3));
+    auto procedure = reinterpret_cast<TimerProcedure>(form.calls.at(0).args.at(3));
     form.calls.clear();
     form.journal.clear();
     for (unsigned long tick = 3000; tick <= 9000; tick += 3000) procedure(1, 0x113, 7, tick);

@@ -1,5 +1,6 @@
 // A small program on the form runtime whose start routine is chosen by the
 // test that runs it: calls that cannot be resolved, and the library search.
+#include "platform/library_function.h"
 #include "platform/runtime.h"
 #include "platform/win32/win32_form.h"
 
@@ -27,6 +28,23 @@ std::string moduleDirectory(const wchar_t* name) {
     return out;
 }
 
+// Declarations the calls below go through. Some are deliberately wrong, so the
+// 32-bit runtime's stack check has something to catch.
+constexpr LibraryFunction<void()> missingFromMissingLibrary{"qv_no_such_library.dll", "qvNoSuchFunction"};
+constexpr LibraryFunction<void()> missingFromDefaultList{"", "qvNoSuchFunction"};
+constexpr LibraryFunction<int(int a, int b)> probeTwoWords{"probe_beside.dll", "probeTwoWords"};
+constexpr LibraryFunction<int(int a, int b), CallingConvention::C> probeCdecl{"probe_beside.dll", "probeCdecl"};
+constexpr LibraryFunction<int(int a)> probeTwoWordsGivenOne{"probe_beside.dll", "probeTwoWords"};
+constexpr LibraryFunction<int(int a, int b)> probeCdeclAsSystem{"probe_beside.dll", "probeCdecl"};
+constexpr LibraryFunction<int(int a, int b), CallingConvention::C> probeTwoWordsAsC{"probe_beside.dll",
+                                                                                   "probeTwoWords"};
+constexpr LibraryFunction<int(int index)> getSystemMetrics{"user32.dll", "GetSystemMetrics"};
+constexpr LibraryFunction<DWORD()> getTickCount{"", "GetTickCount"};
+constexpr LibraryFunction<int()> probeMarker{"probe_beside.dll", "probeMarker"};
+constexpr LibraryFunction<DWORD(DWORD* error, wchar_t* text, DWORD textSize, wchar_t* provider, DWORD providerSize)>
+    wNetGetLastError{"", "WNetGetLastErrorW"};
+constexpr LibraryFunction<void(HWND window, BOOL accept)> dragAcceptFiles{"Shell32.dll", "DragAcceptFiles"};
+
 void exitHook() { win32::theForm().trace("exit-hook"); }
 
 int probeStart() {
@@ -34,34 +52,36 @@ int probeStart() {
     Form& form = win32::theForm();
     std::string what = probe();
     if (what == "unresolved-library") {
-        form.callLibrary("qv_no_such_library.dll", "qvNoSuchFunction", {});
+        missingFromMissingLibrary(form);
     } else if (what == "unresolved-default") {
-        form.callLibrary("", "qvNoSuchFunction", {});
+        missingFromDefaultList(form);
     } else if (what == "unresolved-optional") {
-        auto r = form.tryCallLibrary("qv_no_such_library.dll", "qvNoSuchFunction", {});
-        form.trace(r ? "resolved" : "not-resolved");
+        bool called = missingFromMissingLibrary.tryCall(form);
+        form.trace(called ? "resolved" : "not-resolved");
     } else if (what == "balanced") {
-        Word sum = form.callLibrary("probe_beside.dll", "probeTwoWords", {40, 2});
-        form.trace("sum " + std::to_string(sum));
+        form.trace("sum " + std::to_string(probeTwoWords(form, 40, 2)));
+        form.trace("product " + std::to_string(probeCdecl(form, 6, 7)));
+        form.trace("negative " + std::to_string(probeTwoWords(form, -50, 8)));
     } else if (what == "wrong-count") {
-        form.callLibrary("probe_beside.dll", "probeTwoWords", {40});
+        probeTwoWordsGivenOne(form, 40);
         form.trace("went on");
     } else if (what == "wrong-convention") {
-        form.callLibrary("probe_beside.dll", "probeCdecl", {6, 7});
+        probeCdeclAsSystem(form, 6, 7);
+        form.trace("went on");
+    } else if (what == "stdcall-as-cdecl") {
+        probeTwoWordsAsC(form, 40, 2);
         form.trace("went on");
     } else if (what == "search") {
-        Word metrics = form.callLibrary("user32.dll", "GetSystemMetrics", {SM_CXSCREEN});
+        int metrics = getSystemMetrics(form, SM_CXSCREEN);
         form.trace("metrics " + std::to_string(metrics));
-        form.callLibrary("", "GetTickCount", {});
-        Word marker = form.callLibrary("probe_beside.dll", "probeMarker", {});
-        form.trace("beside " + std::to_string(marker));
+        getTickCount(form);
+        form.trace("beside " + std::to_string(probeMarker(form)));
         // Functions of the default list's later libraries, whose planted copies lie beside the program.
         DWORD error = 0;
         wchar_t text[16], provider[16];
-        Word got = form.callLibrary("", "WNetGetLastErrorW", {reinterpret_cast<Word>(&error), reinterpret_cast<Word>(text), 16,
-                                                               reinterpret_cast<Word>(provider), 16});
+        DWORD got = wNetGetLastError(form, &error, text, DWORD{16}, provider, DWORD{16});
         form.trace("mpr " + std::to_string(got));
-        form.callLibrary("Shell32.dll", "DragAcceptFiles", {0, 0});
+        dragAcceptFiles(form, nullptr, FALSE);
         wchar_t system[MAX_PATH];
         GetSystemDirectoryW(system, MAX_PATH);
         int n = WideCharToMultiByte(CP_UTF8, 0, system, -1, nullptr, 0, nullptr, nullptr);

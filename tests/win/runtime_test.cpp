@@ -119,9 +119,10 @@ TEST(LibrarySearch, APlantedSystemLibraryBesideTheProgramIsNeverLoaded) {
 
 #if defined(__i386__)
 // Only the 32-bit runtime has more than one calling convention. A declaration
-// with the wrong number of words, or a cdecl function called as stdcall, leaves
-// the stack unbalanced; the runtime notices, names the call in its fatal-error
-// box and ends with -1 before anything runs on the damaged stack.
+// with the wrong number of words, a cdecl function declared stdcall or a
+// stdcall one declared cdecl, leaves the stack other than the declaration
+// says; the runtime notices, names the call in its fatal-error box and ends
+// with -1 before anything runs on the damaged stack.
 TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
     struct Case {
         const wchar_t* probe;
@@ -130,6 +131,8 @@ TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
         {L"wrong-count", "调用DLL库文件“probe_beside.dll”中的输出命令“probeTwoWords”后堆栈不平衡（4字节）："
                          "参数个数或调用约定与声明不符"},
         {L"wrong-convention", "调用DLL库文件“probe_beside.dll”中的输出命令“probeCdecl”后堆栈不平衡（-8字节）："
+                              "参数个数或调用约定与声明不符"},
+        {L"stdcall-as-cdecl", "调用DLL库文件“probe_beside.dll”中的输出命令“probeTwoWords”后堆栈不平衡（8字节）："
                               "参数个数或调用约定与声明不符"},
     };
     for (const Case& c : cases) {
@@ -145,9 +148,10 @@ TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
 }
 #endif
 
-// A matching declaration goes through the same checked call and returns the function's result.
+// Matching declarations, stdcall and cdecl, go through the same checked call
+// and return the function's result as its declared type (a negative int too).
 TEST(LibraryCalls, AMatchingDeclarationReturnsTheResult) {
     ProbeRun run(L"balanced");
     EXPECT_EQ(run.exitCode(), 0);
-    EXPECT_EQ(run.traced(), "sum 42\r\nend\r\nexit-hook\r\n");
+    EXPECT_EQ(run.traced(), "sum 42\r\nproduct 42\r\nnegative -42\r\nend\r\nexit-hook\r\n");
 }

@@ -107,15 +107,16 @@ bool HostForm::writeFile(std::string_view path, std::span<const std::uint8_t> by
     return true;
 }
 
-LibraryCall HostForm::record(std::string_view library, std::string_view function,
-                             std::initializer_list<Word> args) {
-    LibraryCall call{std::string(library), std::string(function), args, {}, true};
+LibraryCall HostForm::record(const LibraryDeclaration& function, std::span<const Word> args) {
+    if (args.size() != function.arguments.size()) throw PortMisuse("argument words do not match the declaration");
+    LibraryCall call{std::string(function.library), std::string(function.function), function.convention,
+                     {args.begin(), args.end()},  {function.arguments.begin(), function.arguments.end()},
+                     {},                          true};
     call.texts.resize(call.args.size());
-    if (auto it = textArguments.find(function); it != textArguments.end())
-        for (std::size_t i : it->second)
-            if (i < call.args.size() && call.args[i] != 0)
-                call.texts[i] = std::string(reinterpret_cast<const char*>(call.args[i]));
-    call.resolved = resolvable(library, function);
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+        if (call.kinds[i] == ArgumentKind::Text && call.args[i] != 0)
+            call.texts[i] = std::string(reinterpret_cast<const char*>(call.args[i]));
+    call.resolved = resolvable(function.library, function.function);
     return call;
 }
 
@@ -130,18 +131,17 @@ Word HostForm::result(const LibraryCall& call) {
     return 0;
 }
 
-Word HostForm::callLibrary(std::string_view library, std::string_view function, std::initializer_list<Word> args) {
-    LibraryCall call = record(library, function, args);
-    journal.push_back("call " + callName(library, function) + (call.resolved ? "" : " unresolved"));
+Word HostForm::callLibrary(const LibraryDeclaration& function, std::span<const Word> args) {
+    LibraryCall call = record(function, args);
+    journal.push_back("call " + callName(function.library, function.function) + (call.resolved ? "" : " unresolved"));
     calls.push_back(call);
-    if (!call.resolved) throw UnresolvedCall(callName(library, function));
+    if (!call.resolved) throw UnresolvedCall(callName(function.library, function.function));
     return result(call);
 }
 
-std::optional<Word> HostForm::tryCallLibrary(std::string_view library, std::string_view function,
-                                             std::initializer_list<Word> args) {
-    LibraryCall call = record(library, function, args);
-    journal.push_back("tryCall " + callName(library, function) + (call.resolved ? "" : " unresolved"));
+std::optional<Word> HostForm::tryCallLibrary(const LibraryDeclaration& function, std::span<const Word> args) {
+    LibraryCall call = record(function, args);
+    journal.push_back("tryCall " + callName(function.library, function.function) + (call.resolved ? "" : " unresolved"));
     calls.push_back(call);
     if (!call.resolved) return std::nullopt;
     return result(call);

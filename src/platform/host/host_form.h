@@ -32,9 +32,12 @@ struct PortMisuse : std::logic_error {
 struct LibraryCall {
     std::string library;
     std::string function;
+    CallingConvention convention = CallingConvention::System;
+    // Each argument as the word the runtime would pass, with its declared kind.
     std::vector<Word> args;
-    // For the arguments the function takes as texts, the text they pointed to
-    // during the call; nullopt for other arguments and for null pointers.
+    std::vector<ArgumentKind> kinds;
+    // For the text arguments, the text they pointed to during the call;
+    // nullopt for other arguments and for null pointers.
     std::vector<std::optional<std::string>> texts;
     bool resolved = true;
 };
@@ -68,10 +71,6 @@ public:
     bool putOnClipboard(std::string_view text) override;
     bool fileExists(std::string_view path) override;
     bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) override;
-    Word callLibrary(std::string_view library, std::string_view function,
-                     std::initializer_list<Word> args) override;
-    std::optional<Word> tryCallLibrary(std::string_view library, std::string_view function,
-                                       std::initializer_list<Word> args) override;
     Word mainWindowHandle() override;
     void trace(std::string_view line) override;
 
@@ -95,12 +94,6 @@ public:
     // Adds a line of the host runtime's own to the journal.
     void note(std::string line);
 
-    // Which arguments of a function are texts, for LibraryCall::texts.
-    std::map<std::string, std::vector<std::size_t>, std::less<>> textArguments = {
-        {"ShellExecuteA", {1, 2, 3, 4}},
-        {"SkinH_AttachEx", {0, 1}},
-    };
-
     std::optional<std::string> clipboard; // nullopt: nothing was ever placed
     bool clipboardRefuses = false;        // as while another program holds it
 
@@ -115,6 +108,12 @@ public:
     std::vector<std::string> traces;
     std::vector<std::string> journal;
 
+protected:
+    // Library calls are recorded, journalled and answered from the results and
+    // handlers set above; one that cannot be resolved throws UnresolvedCall.
+    Word callLibrary(const LibraryDeclaration& function, std::span<const Word> args) override;
+    std::optional<Word> tryCallLibrary(const LibraryDeclaration& function, std::span<const Word> args) override;
+
 private:
     struct ControlState {
         layout::Kind kind;
@@ -123,7 +122,7 @@ private:
     };
     ControlState& control(std::string_view name, layout::Kind kind);
     const ControlState& control(std::string_view name, layout::Kind kind) const;
-    LibraryCall record(std::string_view library, std::string_view function, std::initializer_list<Word> args);
+    LibraryCall record(const LibraryDeclaration& function, std::span<const Word> args);
     bool resolvable(std::string_view library, std::string_view function) const;
     Word result(const LibraryCall& call);
 

@@ -85,12 +85,12 @@ FARPROC resolve(std::string_view library, std::string_view function) {
 }
 
 #if defined(__i386__)
-// Calls f as a stdcall function with the words pushed right to left, and
-// reports how far the stack pointer ended from where the words began: zero
-// when the callee popped exactly what was pushed. A caller with a frame
-// pointer would hide a wrong argument count or a cdecl callee (its epilogue
-// restores the stack), so the check sits in this small thunk, which puts the
-// stack back itself.
+// Calls f with the words pushed right to left, and reports how far the stack
+// pointer ended from where the words began: zero when a stdcall callee popped
+// exactly what was pushed, minus the words' size after a cdecl callee, which
+// pops nothing. A caller with a frame pointer would hide a wrong argument count
+// or convention (its epilogue restores the stack), so the check sits in this
+// small thunk, which puts the stack back itself.
 extern "C" Word quorvelStdcallChecked(FARPROC f, const Word* args, unsigned count, int* imbalance);
 asm(R"(
     .text
@@ -123,14 +123,15 @@ _quorvelStdcallChecked:
     ret
 )");
 
-Word invokeWith(FARPROC f, std::initializer_list<Word> args, std::string_view library, std::string_view function) {
+Word invokeWith(FARPROC f, std::span<const Word> args, const LibraryDeclaration& declared) {
     if (args.size() > 8) fatalError("库函数参数过多");
     int imbalance = 0;
-    Word result = quorvelStdcallChecked(f, args.begin(), static_cast<unsigned>(args.size()), &imbalance);
+    Word result = quorvelStdcallChecked(f, args.data(), static_cast<unsigned>(args.size()), &imbalance);
+    if (declared.convention == CallingConvention::C) imbalance += static_cast<int>(args.size() * sizeof(Word));
     if (imbalance != 0) {
         // The declaration does not match the function: going on would run on a
         // stack that no longer matches the code.
-        fatalError("调用DLL库文件“" + std::string(library) + "”中的输出命令“" + std::string(function) +
+        fatalError("调用DLL库文件“" + std::string(declared.library) + "”中的输出命令“" + std::string(declared.function) +
                    "”后堆栈不平衡（" + std::to_string(imbalance) + "字节）：参数个数或调用约定与声明不符");
     }
     return result;
@@ -142,8 +143,8 @@ Word invoke(FARPROC f, const Word* a, std::index_sequence<I...>) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(f))(a[I]...);
 }
 
-Word invokeWith(FARPROC f, std::initializer_list<Word> args) {
-    const Word* a = args.begin();
+Word invokeWith(FARPROC f, std::span<const Word> args) {
+    const Word* a = args.data();
     switch (args.size()) {
     case 0: return invoke(f, a, std::make_index_sequence<0>{});
     case 1: return invoke(f, a, std::make_index_sequence<1>{});
@@ -158,17 +159,17 @@ Word invokeWith(FARPROC f, std::initializer_list<Word> args) {
     }
 }
 
-// One calling convention on x86_64, with the first words in registers: a
-// wrong count cannot unbalance the stack.
-Word invokeWith(FARPROC f, std::initializer_list<Word> args, std::string_view, std::string_view) {
+// One calling convention on x86_64 (cdecl and stdcall are the same), with the
+// first words in registers: a wrong count cannot unbalance the stack.
+Word invokeWith(FARPROC f, std::span<const Word> args, const LibraryDeclaration&) {
     return invokeWith(f, args);
 }
 #endif
 
 } // namespace
 
-std::optional<Word> libraryCall(std::string_view library, std::string_view function,
-                                std::initializer_list<Word> args, bool fatal) {
+std::optional<Word> libraryCall(const LibraryDeclaration& declared, std::span<const Word> args, bool fatal) {
+    const std::string_view library = declared.library, function = declared.function;
     static std::map<std::pair<std::string, std::string>, FARPROC> resolved;
     auto key = std::make_pair(lower(library), std::string(function));
     FARPROC f = nullptr;
@@ -185,7 +186,7 @@ std::optional<Word> libraryCall(std::string_view library, std::string_view funct
                                                     "”中的输出命令“" + std::string(function) + "”";
         fatalError(message);
     }
-    return invokeWith(f, args, library, function);
+    return invokeWith(f, args, declared);
 }
 
 } // namespace win32

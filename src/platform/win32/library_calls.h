@@ -3,8 +3,8 @@
 
 #include "platform/form.h"
 
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace win32 {
@@ -13,8 +13,10 @@ namespace win32 {
 // default list, and any library named like one of them) are loaded from the
 // system directory only; any other bare name is tried in the program's own
 // directory first, then by the standard search. When the call cannot be
-// resolved: the fatal error if `fatal`, otherwise no result.
-std::optional<Word> libraryCall(std::string_view library, std::string_view function,
-                                std::initializer_list<Word> args, bool fatal);
+// resolved: the fatal error if `fatal`, otherwise no result. The function is
+// called with the declared convention, one word per argument; in the 32-bit
+// build a callee that leaves the stack other than that convention says is the
+// fatal error too.
+std::optional<Word> libraryCall(const LibraryDeclaration& function, std::span<const Word> args, bool fatal);
 
 } // namespace win32

@@ -38,12 +38,11 @@ public:
     bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) override {
         return writeFileWhole(path, bytes);
     }
-    Word callLibrary(std::string_view library, std::string_view function, std::initializer_list<Word> args) override {
-        return libraryCall(library, function, args, true).value_or(0);
+    Word callLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
+        return libraryCall(function, args, true).value_or(0);
     }
-    std::optional<Word> tryCallLibrary(std::string_view library, std::string_view function,
-                                       std::initializer_list<Word> args) override {
-        return libraryCall(library, function, args, false);
+    std::optional<Word> tryCallLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
+        return libraryCall(function, args, false);
     }
     Word mainWindowHandle() override { return reinterpret_cast<Word>(mainWindow()); }
     void trace(std::string_view line) override { appendTraceLine(line); }
