@@ -190,6 +190,29 @@ std::span<const Control> controls() { return table; }
 
 std::span<const char* const> tabCaptions() { return captions; }
 
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Window: return "window";
+    case Kind::Tab: return "Tab";
+    case Kind::GroupBox: return "GroupBox";
+    case Kind::TransLabel: return "TransLabel";
+    case Kind::ColorPicker: return "ColorPicker";
+    case Kind::EditBox: return "EditBox";
+    case Kind::Button: return "Button";
+    case Kind::ShapeBox: return "ShapeBox";
+    case Kind::PicBox: return "PicBox";
+    }
+    return "?";
+}
+
+std::string propertyMisuse(std::string_view control, Kind kind) {
+    const Control* c = find(control);
+    if (!c) return "没有名为“" + std::string(control) + "”的控件";
+    if (c->kind != kind)
+        return "控件“" + std::string(control) + "”是" + kindName(c->kind) + "，没有" + kindName(kind) + "的属性";
+    return {};
+}
+
 const Control* find(std::string_view name) {
     for (const Control& c : table)
         if (name == c.name) return &c;

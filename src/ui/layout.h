@@ -8,6 +8,7 @@
 #include "version.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace layout {
@@ -67,5 +68,14 @@ std::span<const char* const> tabCaptions();
 
 // nullptr when there is no control of that name.
 const Control* find(std::string_view name);
+
+// The kind's name, as the runtime's kinds are called ("EditBox", "ColorPicker").
+const char* kindName(Kind kind);
+
+// The check both forms make before a handler reads or writes a property: the
+// control exists and is of the kind the property belongs to. Empty when it is;
+// otherwise what is wrong, naming the control, for the form to report loudly
+// (the in-memory form throws, the Win32 runtime shows its fatal-error box).
+std::string propertyMisuse(std::string_view control, Kind kind);
 
 } // namespace layout

@@ -55,6 +55,11 @@ int probeStart() {
         missingFromMissingLibrary(form);
     } else if (what == "unresolved-default") {
         missingFromDefaultList(form);
+    } else if (what == "wrong-kind") {
+        form.trace("colour " + std::to_string(form.colour("编辑框1")));
+    } else if (what == "no-such-control") {
+        form.setText("编辑框99", "x");
+        form.trace("went on");
     } else if (what == "unresolved-optional") {
         bool called = missingFromMissingLibrary.tryCall(form);
         form.trace(called ? "resolved" : "not-resolved");

@@ -61,13 +61,16 @@ struct ProbeRun {
 
 } // namespace
 
-TEST(FatalError, ACallThatCannotBeResolvedShowsTheErrorBoxAndEndsWithMinusOne) {
+TEST(FatalError, AnUnresolvableCallOrAWrongControlShowsTheErrorBoxAndEndsWithMinusOne) {
     struct Case {
         const wchar_t* probe;
         const char* message;
     } cases[] = {
         {L"unresolved-library", "无法找到指定DLL库文件“qv_no_such_library.dll”中的输出命令“qvNoSuchFunction”"},
         {L"unresolved-default", "无法找到指定DLL库文件中的输出命令“qvNoSuchFunction”"},
+        // A handler that names a control wrongly gets no silent "" or 0.
+        {L"wrong-kind", "控件“编辑框1”是EditBox，没有ColorPicker的属性"},
+        {L"no-such-control", "没有名为“编辑框99”的控件"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.probe));

@@ -6,21 +6,6 @@ namespace host {
 
 namespace {
 
-const char* kindName(layout::Kind kind) {
-    switch (kind) {
-    case layout::Kind::Window: return "window";
-    case layout::Kind::Tab: return "Tab";
-    case layout::Kind::GroupBox: return "GroupBox";
-    case layout::Kind::TransLabel: return "TransLabel";
-    case layout::Kind::ColorPicker: return "ColorPicker";
-    case layout::Kind::EditBox: return "EditBox";
-    case layout::Kind::Button: return "Button";
-    case layout::Kind::ShapeBox: return "ShapeBox";
-    case layout::Kind::PicBox: return "PicBox";
-    }
-    return "?";
-}
-
 std::string callName(std::string_view library, std::string_view function) {
     return std::string(library) + "!" + std::string(function);
 }
@@ -46,12 +31,8 @@ HostForm::ControlState& HostForm::control(std::string_view name, layout::Kind ki
 }
 
 const HostForm::ControlState& HostForm::control(std::string_view name, layout::Kind kind) const {
-    auto it = controls_.find(name);
-    if (it == controls_.end()) throw PortMisuse("no control named \"" + std::string(name) + "\"");
-    if (it->second.kind != kind)
-        throw PortMisuse("\"" + std::string(name) + "\" is a " + kindName(it->second.kind) + ", not a " +
-                         kindName(kind));
-    return it->second;
+    if (std::string misuse = layout::propertyMisuse(name, kind); !misuse.empty()) throw PortMisuse(misuse);
+    return controls_.find(name)->second;
 }
 
 std::string HostForm::text(std::string_view name) {

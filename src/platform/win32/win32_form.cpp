@@ -6,6 +6,7 @@
 #include "platform/win32/files.h"
 #include "platform/win32/library_calls.h"
 #include "platform/win32/text.h"
+#include "ui/layout.h"
 
 namespace win32 {
 
@@ -13,22 +14,16 @@ namespace {
 
 class Win32Form final : public Form {
 public:
-    std::string text(std::string_view control) override {
-        ControlWindow* c = controlNamed(control);
-        return c ? windowText(c->hwnd) : std::string();
-    }
+    std::string text(std::string_view control) override { return windowText(checked(control, layout::Kind::EditBox).hwnd); }
     void setText(std::string_view control, std::string_view text) override {
-        if (ControlWindow* c = controlNamed(control)) SetWindowTextW(c->hwnd, widen(text).c_str());
+        SetWindowTextW(checked(control, layout::Kind::EditBox).hwnd, widen(text).c_str());
     }
-    Colour colour(std::string_view control) override {
-        ControlWindow* c = controlNamed(control);
-        return c ? c->colour() : 0;
-    }
+    Colour colour(std::string_view control) override { return checked(control, layout::Kind::ColorPicker).colour(); }
     void setBackColour(std::string_view control, Colour colour) override {
-        if (ControlWindow* c = controlNamed(control)) c->setBackColour(colour);
+        checked(control, layout::Kind::ShapeBox).setBackColour(colour);
     }
     void setTextColour(std::string_view control, Colour colour) override {
-        if (ControlWindow* c = controlNamed(control)) c->setTextColour(colour);
+        checked(control, layout::Kind::TransLabel).setTextColour(colour);
     }
     void showMessage(std::string_view text, std::string_view caption) override {
         MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), MB_OK | MB_TASKMODAL);
@@ -46,6 +41,16 @@ public:
     }
     Word mainWindowHandle() override { return reinterpret_cast<Word>(mainWindow()); }
     void trace(std::string_view line) override { appendTraceLine(line); }
+
+private:
+    // A handler that names a control wrongly is a fault of the program: it is
+    // shown, never answered with an empty text or black.
+    static ControlWindow& checked(std::string_view control, layout::Kind kind) {
+        if (std::string misuse = layout::propertyMisuse(control, kind); !misuse.empty()) fatalError(misuse);
+        ControlWindow* c = controlNamed(control);
+        if (!c) fatalError("控件“" + std::string(control) + "”尚未创建");
+        return *c;
+    }
 };
 
 Win32Form form;
