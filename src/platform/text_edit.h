@@ -55,8 +55,6 @@ public:
     // The width lines wrap at and the distance between tab stops.
     void setGeometry(int width, int tabWidth);
     int tabWidth() const { return tabWidth_; }
-    // Characters may have changed width (another font): wraps again.
-    void remeasure() { rewrap(); }
 
     // Replaces the whole text; the caret goes to the start and undo is cleared.
     void setText(Text text);
