@@ -190,21 +190,6 @@ std::span<const Control> controls() { return table; }
 
 std::span<const char* const> tabCaptions() { return captions; }
 
-const char* kindName(Kind kind) {
-    switch (kind) {
-    case Kind::Window: return "window";
-    case Kind::Tab: return "Tab";
-    case Kind::GroupBox: return "GroupBox";
-    case Kind::TransLabel: return "TransLabel";
-    case Kind::ColorPicker: return "ColorPicker";
-    case Kind::EditBox: return "EditBox";
-    case Kind::Button: return "Button";
-    case Kind::ShapeBox: return "ShapeBox";
-    case Kind::PicBox: return "PicBox";
-    }
-    return "?";
-}
-
 std::string propertyMisuse(std::string_view control, Kind kind) {
     const Control* c = find(control);
     if (!c) return "没有名为“" + std::string(control) + "”的控件";

@@ -7,13 +7,18 @@
 #include "ui/picture_ids.h"
 #include "version.h"
 
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace layout {
 
+// The kinds of control, and beside them their names as the runtime calls them.
 enum class Kind { Window, Tab, GroupBox, TransLabel, ColorPicker, EditBox, Button, ShapeBox, PicBox };
+inline constexpr const char* kindNames[] = {"window", "Tab",       "GroupBox", "TransLabel", "ColorPicker",
+                                            "EditBox", "Button", "ShapeBox", "PicBox"};
+static_assert(std::size(kindNames) == static_cast<std::size_t>(Kind::PicBox) + 1, "a name for every kind");
 
 enum class Align { Left, Centre };
 enum class Cursor { Arrow, Hand, Help };
@@ -69,8 +74,8 @@ std::span<const char* const> tabCaptions();
 // nullptr when there is no control of that name.
 const Control* find(std::string_view name);
 
-// The kind's name, as the runtime's kinds are called ("EditBox", "ColorPicker").
-const char* kindName(Kind kind);
+// The kind's name ("EditBox", "ColorPicker").
+inline const char* kindName(Kind kind) { return kindNames[static_cast<std::size_t>(kind)]; }
 
 // The check both forms make before a handler reads or writes a property: the
 // control exists and is of the kind the property belongs to. Empty when it is;
