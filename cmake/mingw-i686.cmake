@@ -9,4 +9,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # 32-bit Windows programs run under the 32-bit loader, which runs through qemu here.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
+# Through a wrapper that hands the program's output to ctest once it ends
+# (scripts/wine-test-run says why).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test-run /usr/lib/wine/wine)
