@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/win32_form.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 #include <string>
@@ -76,6 +77,11 @@ int probeStart() {
     } else if (what == "stdcall-as-cdecl") {
         probeTwoWordsAsC(form, 40, 2);
         form.trace("went on");
+    } else if (what == "apartment") {
+        // The thread is already a single-threaded apartment: a multi-threaded one is refused.
+        HRESULT multi = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        form.trace(multi == RPC_E_CHANGED_MODE ? "apartment single-threaded" : "apartment " + std::to_string(multi));
+        if (SUCCEEDED(multi)) CoUninitialize();
     } else if (what == "search") {
         int metrics = getSystemMetrics(form, SM_CXSCREEN);
         form.trace("metrics " + std::to_string(metrics));

@@ -158,3 +158,11 @@ TEST(LibraryCalls, AMatchingDeclarationReturnsTheResult) {
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(run.traced(), "sum 42\r\nproduct 42\r\nnegative -42\r\nend\r\nexit-hook\r\n");
 }
+
+// The runtime makes its GUI thread a single-threaded apartment before the
+// start routine runs, as the shell asks of a thread that opens addresses.
+TEST(ComApartment, TheGuiThreadIsASingleThreadedApartmentBeforeTheStartRoutine) {
+    ProbeRun run(L"apartment");
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.traced(), "apartment single-threaded\r\nend\r\nexit-hook\r\n");
+}

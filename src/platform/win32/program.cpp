@@ -5,6 +5,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 #include <new>
@@ -31,6 +32,10 @@ int runProgram(int (*start)()) {
     // The current directory is no place to load libraries from.
     SetDllDirectoryW(L"");
     std::set_new_handler(newHandlerFailure);
+    // The shell's handlers of web addresses may be COM objects, and the
+    // accessibility objects of the controls are handed out through COM: the
+    // GUI thread is a single-threaded apartment, without OLE1's DDE window.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     setActiveForm(&theForm());
     start();
     // The end-of-program clean-up: the exit hook, exactly once. Libraries the
@@ -42,6 +47,7 @@ int runProgram(int (*start)()) {
         hook();
     }
     destroyControlResources();
+    if (SUCCEEDED(com)) CoUninitialize();
     return 0;
 }
 
