@@ -63,8 +63,9 @@ public:
     virtual void setBackColour(std::string_view control, Colour colour) = 0; // ShapeBox
     virtual void setTextColour(std::string_view control, Colour colour) = 0; // TransLabel
 
-    // A task-modal box with an OK button and no icon, owned by no window;
-    // returns once the user has dismissed it.
+    // A box with an OK button and no icon, owned by MainWindow and modal for
+    // it; returns once the user has dismissed it, with MainWindow active and
+    // the focus back on the control that had it.
     virtual void showMessage(std::string_view text, std::string_view caption) = 0;
 
     // Replaces the clipboard's contents with the text (as CF_TEXT in the ANSI

@@ -415,6 +415,16 @@ void pressWith(WORD modifier, WORD vk) {
     pause(40);
 }
 
+void pressWith(WORD modifier, WORD secondModifier, WORD vk) {
+    key(modifier, true);
+    key(secondModifier, true);
+    key(vk, true);
+    key(vk, false);
+    key(secondModifier, false);
+    key(modifier, false);
+    pause(40);
+}
+
 void typeText(const std::wstring& text) {
     for (wchar_t ch : text) {
         INPUT in[2]{};

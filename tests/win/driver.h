@@ -107,6 +107,7 @@ void wheel(int notches);
 void key(WORD vk, bool down);
 void press(WORD vk);
 void pressWith(WORD modifier, WORD vk);
+void pressWith(WORD modifier, WORD secondModifier, WORD vk);
 void typeText(const std::wstring& text);
 // Puts the text on the clipboard and presses Ctrl+V.
 void paste(const std::wstring& text);

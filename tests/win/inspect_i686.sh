@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shipped program as a file: PE32 for i386, GUI subsystem, no MinGW
-# runtime DLL among its imports, the icon group present.
+# runtime DLL among its imports, the icon group present, its application
+# manifest (and that of the x86_64 program, when named).
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -39,3 +40,12 @@ if [ -n "$image" ]; then
         || fail "the engine image is not inside the program"
     echo "ok: engine PE32 i386, $size bytes, 23 SkinH_ exports, embedded"
 fi
+
+# The application manifest of both programs.
+x86_64_program=${4:-}
+programs=("$exe")
+if [ -n "$x86_64_program" ]; then
+    [ -f "$x86_64_program" ] || fail "no x86_64 program at $x86_64_program"
+    programs+=("$x86_64_program")
+fi
+python3 "$(dirname "$0")/check_manifest.py" "${programs[@]}" || fail "application manifest"

@@ -6,6 +6,8 @@
 
 #include "platform/jpeg.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -293,6 +295,48 @@ TEST(Pages, SwitchingShowsOnlyTheSelectedPage) {
     ClientToScreen(tab, &p);
     ClientToScreen(tab, &q);
     EXPECT_EQ(Snapshot(RECT{p.x - 100, p.y - 6, p.x + 100, p.y + 6}).count(pixel(q.x, q.y)), 200 * 12);
+}
+
+// The keys of a property sheet turn the pages, wrapping around at both ends,
+// as a click on the tab would, and the focus follows onto the page shown.
+TEST(Pages, CtrlTabAndCtrlPageKeysTurnThePagesAndWrap) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND tab = app.control("选择夹1");
+    click(app.control("编辑框2"));
+    struct Step {
+        const char* keys;
+        void (*press)();
+        int page;
+    } steps[] = {
+        {"Ctrl+Tab", [] { pressWith(VK_CONTROL, VK_TAB); }, 2},
+        {"Ctrl+Tab", [] { pressWith(VK_CONTROL, VK_TAB); }, 3},
+        {"Ctrl+Tab past the last", [] { pressWith(VK_CONTROL, VK_TAB); }, 1},
+        {"Ctrl+Shift+Tab past the first", [] { pressWith(VK_CONTROL, VK_SHIFT, VK_TAB); }, 3},
+        {"Ctrl+Shift+Tab", [] { pressWith(VK_CONTROL, VK_SHIFT, VK_TAB); }, 2},
+        {"Ctrl+PageUp", [] { pressWith(VK_CONTROL, VK_PRIOR); }, 1},
+        {"Ctrl+PageUp past the first", [] { pressWith(VK_CONTROL, VK_PRIOR); }, 3},
+        {"Ctrl+PageDown past the last", [] { pressWith(VK_CONTROL, VK_NEXT); }, 1},
+        {"Ctrl+PageDown", [] { pressWith(VK_CONTROL, VK_NEXT); }, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.keys);
+        step.press();
+        settle(150);
+        EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), step.page - 1);
+        for (const char* name : pageOneOnTab) EXPECT_EQ(visible(app.control(name)), step.page == 1) << name;
+        for (const Expected& e : pageTwo) EXPECT_EQ(visible(app.control(e.name)), step.page == 2) << e.name;
+        for (const Expected& e : pageThree) EXPECT_EQ(visible(app.control(e.name)), step.page == 3) << e.name;
+        // The keys land where the user can see them: on the page's first
+        // tab stop, or on the tab control of a page with none.
+        HWND focus = focusedControl(app);
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(visible(focus));
+        EXPECT_EQ(focus == tab, step.page == 3);
+    }
+    EXPECT_EQ(focusedControl(app), app.control("按钮6"));
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
 }
 
 TEST(BackgroundCss, GeneratesOneRuleReplacingTheBoxAndCopiesIt) {

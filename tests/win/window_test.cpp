@@ -280,6 +280,43 @@ TEST(Keyboard, ReturnPressesNoButton) {
     EXPECT_EQ(FindWindowW(L"#32770", nullptr) == nullptr || !visible(FindWindowW(L"#32770", nullptr)), true);
 }
 
+// Ctrl+A selects the whole text of every single-line box, as in the output
+// boxes, and the key itself types nothing: what is typed next replaces it all.
+TEST(Keyboard, CtrlASelectsAllInEverySingleLineBox) {
+    App app;
+    ASSERT_TRUE(app.started());
+    struct Case {
+        const char* box;
+        int page;
+        const wchar_t* start; // typed into the box first, when given
+        const wchar_t* replacement;
+    } cases[] = {
+        {"编辑框2", 1, nullptr, L"x"},
+        {"编辑框3", 1, nullptr, L"y"},
+        {"编辑框5", 1, L"123", L"7"},
+        {"编辑框4", 1, L"-5", L"8"},
+        {"编辑框6", 2, L"http://a.jpg", L"z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        HWND box = app.control(c.box);
+        if (c.page != 1) switchToPage(app, c.page);
+        click(box);
+        if (c.start) typeText(c.start);
+        const std::string before = text(box);
+        ASSERT_FALSE(before.empty());
+        press(VK_HOME);
+        pressWith(VK_CONTROL, 'A');
+        DWORD from = 0, to = 0;
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u);
+        EXPECT_EQ(to, widen(before).size());
+        EXPECT_EQ(text(box), before);
+        typeText(c.replacement);
+        EXPECT_EQ(widen(text(box)), c.replacement);
+    }
+}
+
 TEST(IntegerBoxes, FilterTypingLimitLengthAndRewriteOnLeaving) {
     App app;
     ASSERT_TRUE(app.started());

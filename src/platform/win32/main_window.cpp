@@ -32,6 +32,35 @@ void moveFocus(bool backwards) {
     }
 }
 
+bool isTabControl(HWND hwnd) {
+    ControlWindow* control = controlOf(hwnd);
+    return control && control->spec->kind == layout::Kind::Tab;
+}
+
+bool isSingleLineBox(HWND hwnd) {
+    return (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !isMultiLineBox(hwnd);
+}
+
+// Ctrl+Tab and its companions turn the pages as in a property sheet. A focus
+// on the page that went, or on the tab control, moves to the first tab stop
+// of the page that came; a page without one leaves it on the tab control,
+// where the arrow keys go on turning pages.
+void turnPage(bool backwards) {
+    HWND focus = GetFocus();
+    showNeighbourPage(backwards);
+    // Hiding the focused control has handed the focus to its parent.
+    bool onTheTabs = focus && focus != mainHwnd && (!IsWindowVisible(focus) || isTabControl(focus));
+    if (!onTheTabs) return;
+    // Every tab stop belongs to a page, so the first one shown is the page's.
+    for (const auto& control : allControls()) {
+        HWND hwnd = control->hwnd;
+        if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+            SetFocus(hwnd);
+            return;
+        }
+    }
+}
+
 bool onKeyDown(const MSG& msg) {
     bool ctrl = isKeyDown(VK_CONTROL), shift = isKeyDown(VK_SHIFT), alt = isKeyDown(VK_MENU);
     switch (msg.wParam) {
@@ -40,8 +69,21 @@ bool onKeyDown(const MSG& msg) {
         if (!ctrl && !shift && !alt) PostMessageW(mainHwnd, WM_CLOSE, 0, 0);
         return true;
     case VK_TAB:
-        if (ctrl || alt) return false;
-        moveFocus(shift);
+        if (alt) return false;
+        if (ctrl) turnPage(shift);
+        else moveFocus(shift);
+        return true;
+    case VK_NEXT:
+    case VK_PRIOR:
+        if (!ctrl || shift || alt) return false;
+        turnPage(msg.wParam == VK_PRIOR);
+        return true;
+    // The output boxes select all themselves; the system's single-line boxes
+    // do it only in some versions, and beep in the others. Used up here, the
+    // key never reaches the box, so it is handled once whatever the box.
+    case 'A':
+        if (!ctrl || shift || alt || !isSingleLineBox(msg.hwnd)) return false;
+        SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
         return true;
     // There is no default button: Return only starts a new line in a multi-line box.
     case VK_RETURN: return !isMultiLineBox(msg.hwnd);
@@ -63,6 +105,33 @@ bool preTranslateMessage(const MSG& msg) {
     return false;
 }
 
+// A frame window, unlike a dialog, does not give the focus back to its
+// control when it is activated again: the control that had it when the
+// window was left gets it back, after another program or a box of its own.
+HWND focusWhenLeft = nullptr;
+
+void rememberFocus() {
+    HWND focus = GetFocus();
+    if (focus && IsChild(mainHwnd, focus)) focusWhenLeft = focus;
+}
+
+bool restoreFocus() {
+    HWND focus = focusWhenLeft;
+    if (!focus || !IsWindow(focus) || !IsChild(mainHwnd, focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus))
+        return false;
+    SetFocus(focus);
+    return true;
+}
+
+// True when the focus went back to a control, so the window keeps none itself.
+bool onActivate(WORD state, bool minimised) {
+    if (state == WA_INACTIVE) {
+        rememberFocus();
+        return false;
+    }
+    return !minimised && restoreFocus();
+}
+
 void onDestroy() {
     // Only the main window's end ends the loop, not that of some other window of the thread.
     PostQuitMessage(0);
@@ -76,6 +145,12 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     if (routeChildMessage(message, wParam, lParam, routed)) return routed;
     switch (message) {
     case WM_MOUSEMOVE: fireWindowMouseMoved(); return 0;
+    case WM_ACTIVATE:
+        if (onActivate(LOWORD(wParam), HIWORD(wParam) != 0)) return 0;
+        break;
+    case WM_SETFOCUS:
+        if (restoreFocus()) return 0;
+        break;
     case WM_DESTROY: onDestroy(); return 0;
     default: break;
     }
@@ -99,6 +174,18 @@ void registerMainWindowClass(HINSTANCE instance) {
 } // namespace
 
 HWND mainWindow() { return mainHwnd; }
+
+void showMessageBox(const std::wstring& text, const std::wstring& caption) {
+    // Owned by the window and modal for it, so closing the box hands the
+    // activation back to the window, not to whatever window comes next.
+    // Disabling the window takes the focus from its control: it is noted
+    // first and given back after.
+    rememberFocus();
+    MessageBoxW(mainHwnd, text.c_str(), caption.c_str(), MB_OK | MB_APPLMODAL);
+    if (!mainHwnd) return;
+    if (GetForegroundWindow() != mainHwnd) SetForegroundWindow(mainHwnd);
+    if (GetActiveWindow() == mainHwnd) restoreFocus();
+}
 
 } // namespace win32
 

@@ -26,7 +26,7 @@ public:
         checked(control, layout::Kind::TransLabel).setTextColour(colour);
     }
     void showMessage(std::string_view text, std::string_view caption) override {
-        MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), MB_OK | MB_TASKMODAL);
+        showMessageBox(widen(text), widen(caption));
     }
     bool putOnClipboard(std::string_view text) override { return putTextOnClipboard(mainWindow(), widen(text)); }
     bool fileExists(std::string_view path) override { return win32::fileExists(path); }

@@ -12,8 +12,12 @@ namespace win32 {
 
 Form& theForm();
 HWND mainWindow();
+// The program's message box: owned by the main window, which gets the
+// activation and its control the focus back when the box closes.
+void showMessageBox(const std::wstring& text, const std::wstring& caption);
 
-// The runtime's fatal error: the error box, then exit code -1 without the exit hook.
+// The runtime's fatal error: the error box, then exit code -1 without the exit
+// hook. The box has no owner: the process ends after it.
 [[noreturn]] void fatalError(std::string_view message);
 
 // Runs a program's start routine inside the runtime: preparation, the start

@@ -115,5 +115,8 @@ bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 // Shows the controls of one page and hides the others.
 void showPage(int page);
+// Selects the next page of the tab control (the previous one when
+// backwards), wrapping around, as a click on its tab would (tab.cpp).
+void showNeighbourPage(bool backwards);
 
 } // namespace win32

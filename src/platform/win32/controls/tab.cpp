@@ -35,10 +35,21 @@ struct Tab final : ControlWindow {
 
     bool onNotify(const NMHDR& header, LRESULT& result) override {
         if (header.code != TCN_SELCHANGE) return false;
-        showPage(static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0)) + 1);
+        showChosenPage();
         result = 0;
         return true;
     }
+
+    void selectNeighbour(bool backwards) {
+        int count = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
+        if (count <= 0) return;
+        int current = static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0));
+        int next = ((current < 0 ? 0 : current) + (backwards ? count - 1 : 1)) % count;
+        SendMessageW(hwnd, TCM_SETCURSEL, next, 0);
+        showChosenPage();
+    }
+
+    void showChosenPage() { showPage(static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0)) + 1); }
 
     // Page children send their commands to the tab control, and its area
     // outside the tab headers lets the pointer through to the window.
@@ -53,6 +64,14 @@ struct Tab final : ControlWindow {
 };
 
 } // namespace
+
+void showNeighbourPage(bool backwards) {
+    for (const auto& control : allControls())
+        if (control->spec->kind == layout::Kind::Tab) {
+            static_cast<Tab&>(*control).selectNeighbour(backwards);
+            return;
+        }
+}
 
 std::unique_ptr<ControlWindow> makeTab(const layout::Control& spec) { return std::make_unique<Tab>(spec); }
 
