@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,8 +167,8 @@ TEST(NavigationCopy, CopiesFirstThenConfirmsAndCopiesWhatTheBoxHolds) {
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(narrow(box.caption), "恭喜");
     EXPECT_EQ(narrow(box.text), "复制成功,ctrl+v粘贴即可.");
-    // Owned by no window, task-modal, no icon.
-    EXPECT_EQ(GetWindow(box.window, GW_OWNER), nullptr);
+    // Owned by the window and modal for it, no icon.
+    EXPECT_EQ(GetWindow(box.window, GW_OWNER), app.window());
     EXPECT_FALSE(IsWindowEnabled(app.window()));
     HWND icon = GetDlgItem(box.window, 1088);
     EXPECT_TRUE(!icon || !visible(icon) || SendMessageW(icon, STM_GETICON, 0, 0) == 0);
@@ -184,6 +185,73 @@ TEST(NavigationCopy, CopiesFirstThenConfirmsAndCopiesWhatTheBoxHolds) {
     typeText(L"/*edited*/");
     copyAndConfirm(app, "按钮2");
     expectClipboardHolds(generated + "/*edited*/");
+}
+
+// However the copy's box is closed, the window is active again with the
+// focus where it was, so Esc closes it at once, with no click first.
+TEST(NavigationCopy, TheKeyboardComesBackToTheWindowHoweverTheBoxIsClosed) {
+    struct Case {
+        const char* way;
+        bool clipboardHeld; // the error box instead of the confirmation
+        void (*close)(const MessageBoxInfo& box);
+    } cases[] = {
+        {"OK clicked", false, [](const MessageBoxInfo& box) { dismiss(box); }},
+        {"Return", false, [](const MessageBoxInfo&) { press(VK_RETURN); }},
+        {"Esc", false, [](const MessageBoxInfo&) { press(VK_ESCAPE); }},
+        {"its close button", false, [](const MessageBoxInfo& box) { click(captionCloseButton(box.window)); }},
+        {"the error box by Return", true, [](const MessageBoxInfo&) { press(VK_RETURN); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        App app;
+        ASSERT_TRUE(app.started());
+        click(app.control("按钮1"));
+        std::optional<ClipboardHold> hold;
+        if (c.clipboardHeld) hold.emplace();
+        click(app.control("按钮2"));
+        MessageBoxInfo box = findMessageBox(app.processId());
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(narrow(box.caption), c.clipboardHeld ? "错误" : "恭喜");
+        EXPECT_EQ(GetWindow(box.window, GW_OWNER), app.window());
+        EXPECT_EQ(GetForegroundWindow(), box.window);
+        c.close(box);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, 3000));
+        hold.reset();
+        EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.window(); }, 3000));
+        EXPECT_TRUE(IsWindowEnabled(app.window()));
+        EXPECT_EQ(focusedControl(app), app.control("按钮2"));
+        press(VK_ESCAPE);
+        EXPECT_EQ(app.waitForExit(), 0);
+    }
+}
+
+// Another program taking the foreground and giving it back leaves the focus
+// on the control that had it.
+TEST(Focus, ComesBackToItsControlAfterAnotherProgram) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND box = app.control("编辑框2");
+    click(box);
+    press(VK_END);
+    ASSERT_EQ(focusedControl(app), box);
+    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
+                                 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        return false;
+    };
+    EXPECT_TRUE(waitUntil([&] { pump(); return GetForegroundWindow() == other; }, 3000));
+    SetForegroundWindow(app.window());
+    EXPECT_TRUE(waitUntil([&] { pump(); return GetForegroundWindow() == app.window(); }, 3000));
+    DestroyWindow(other);
+    EXPECT_TRUE(waitUntil([&] { return focusedControl(app) == box; }, 2000));
+    typeText(L"x");
+    EXPECT_EQ(text(box), "http://XX.pngx");
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
 }
 
 TEST(NavigationCopy, AChineseAddressReachesTheClipboardInCodePage936) {
@@ -218,7 +286,7 @@ TEST(NavigationCopy, AClipboardHeldByAnotherProgramGivesTheErrorAndKeepsTheBox) 
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(narrow(box.caption), "错误");
         EXPECT_EQ(narrow(box.text), "复制失败：剪贴板正被其他程序占用，请稍后再试。");
-        EXPECT_EQ(GetWindow(box.window, GW_OWNER), nullptr);
+        EXPECT_EQ(GetWindow(box.window, GW_OWNER), app.window());
         ASSERT_TRUE(dismiss(box));
     }
     // No confirmation follows the error, the box keeps its text, the clipboard its contents.
