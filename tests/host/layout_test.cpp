@@ -2,6 +2,7 @@
 
 #include "ui/bindings.h"
 #include "ui/control_names.h"
+#include "ui/scale.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +165,44 @@ TEST(Layout, EachNameOfTheCodeIsAControlOfItsKindWithItsText) {
     // The integer boxes are the two pixel settings.
     EXPECT_GT(layout::find(ui::menuSidePaddingBox)->integerLimit, 0);
     EXPECT_GT(layout::find(ui::level2BottomSpaceBox)->integerLimit, 0);
+}
+
+TEST(Scaling, EdgesScaleLikeMulDivAndNeighboursStillTouch) {
+    struct Row {
+        layout::Box box;
+        int dpi;
+        layout::Box expected;
+    };
+    const Row rows[] = {
+        {{0, 0, 764, 533}, 96, {0, 0, 764, 533}},
+        {{0, 0, 764, 533}, 144, {0, 0, 1146, 800}}, // 799.5 rounds up
+        {{0, 0, 764, 533}, 120, {0, 0, 955, 666}},
+        {{0, 0, 764, 533}, 192, {0, 0, 1528, 1066}},
+        // A size is the difference of the scaled edges, not the scaled size:
+        // 3 at 144 DPI is 4.5, but from 1 to 4 the edges are 2 (1.5) and 6.
+        {{1, 1, 3, 3}, 144, {2, 2, 4, 4}},
+        {{-3, 5, 2, 1}, 144, {-5, 8, 3, 1}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(layout::scaled(row.box, row.dpi), row.expected) << row.dpi;
+
+    // Every pair of controls that touch at 96 DPI touches at each scale.
+    int touching = 0;
+    for (int dpi : {120, 144, 168, 192}) {
+        for (const layout::Control& a : layout::controls()) {
+            for (const layout::Control& b : layout::controls()) {
+                if (&a == &b || std::string_view(a.parent) != b.parent || a.page != b.page) continue;
+                const layout::Box sa = layout::scaled({a.x, a.y, a.width, a.height}, dpi);
+                const layout::Box sb = layout::scaled({b.x, b.y, b.width, b.height}, dpi);
+                if (a.x + a.width == b.x) {
+                    ++touching;
+                    EXPECT_EQ(sa.x + sa.width, sb.x) << a.name << " | " << b.name << " @" << dpi;
+                }
+                if (a.y + a.height == b.y) {
+                    ++touching;
+                    EXPECT_EQ(sa.y + sa.height, sb.y) << a.name << " / " << b.name << " @" << dpi;
+                }
+            }
+        }
+    }
+    EXPECT_GT(touching, 0) << "the layout has neighbours that touch (the preview tiles)";
 }
