@@ -2,7 +2,8 @@
 """Reads the application manifest (resource type 24, ID 1) out of each PE file
 named and checks what Windows will make of it: the version-6 common controls,
 asInvoker without UI access, the supported systems from Windows 7 to 10 (and
-11), and no DPI declaration."""
+11), and per-monitor v2 DPI awareness with the older declarations as its
+fallback."""
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -82,9 +83,15 @@ def problems(manifest):
             found.append("does not declare " + name)
     for extra in sorted(systems - set(SUPPORTED)):
         found.append("declares an unexpected system " + extra)
-    for e in everything:
-        if local(e) in ("dpiAware", "dpiAwareness"):
-            found.append("declares DPI awareness")
+    # Windows 10 1607 and later read dpiAwareness (the first value they know);
+    # older ones read dpiAware, where "true/pm" is per-monitor on 8.1 and
+    # system-aware on 7. Each only in its own namespace.
+    declared = {e.tag: (e.text or "").strip() for e in everything if local(e) in ("dpiAware", "dpiAwareness")}
+    awareness = declared.get("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness", "")
+    if [v.strip().lower() for v in awareness.split(",")][:1] != ["permonitorv2"]:
+        found.append("does not declare per-monitor v2 DPI awareness first")
+    if declared.get("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware", "").lower() != "true/pm":
+        found.append("has no dpiAware true/pm fallback for Windows 7 and 8.1")
     return found
 
 
@@ -102,5 +109,5 @@ for path in sys.argv[1:]:
     if found:
         status = 1
     else:
-        print(f"ok: {path}: manifest with common controls 6, asInvoker, Windows 7 to 11, no DPI declaration")
+        print(f"ok: {path}: manifest with common controls 6, asInvoker, Windows 7 to 11, per-monitor v2 DPI awareness")
 sys.exit(status)

@@ -286,6 +286,15 @@ HWND findTopLevel(const std::wstring& title, DWORD pid, int timeoutMs) {
     return f.found;
 }
 
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+int atScale(int designPixels) { return MulDiv(designPixels, screenDpi(), 96); }
+
 RECT placeInParent(HWND control) {
     RECT r;
     GetWindowRect(control, &r);

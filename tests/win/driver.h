@@ -81,6 +81,11 @@ private:
 // The top-level window of a process with this title (any process when pid is 0).
 HWND findTopLevel(const std::wstring& title, DWORD pid = 0, int timeoutMs = 5000);
 
+// The display scale the program runs at, and a figure of the 96-DPI design
+// at it (MulDiv, as the program scales its layout).
+int screenDpi();
+int atScale(int designPixels);
+
 // Geometry of a control relative to its parent's client area.
 RECT placeInParent(HWND control);
 RECT screenRect(HWND window);

@@ -63,8 +63,9 @@ std::string expectedCss(const std::vector<std::string>& values) {
 }
 
 // A point given relative to a container's client area ("分组框1", "选择夹1"), on the screen.
+// A point of the design (96 DPI) in the container, at the program's scale.
 POINT on(HWND container, int x, int y) {
-    POINT p{x, y};
+    POINT p{atScale(x), atScale(y)};
     ClientToScreen(container, &p);
     return p;
 }
@@ -399,15 +400,19 @@ constexpr RECT labelInTile{24, 8, 88, 24};
 // background and the label's text must all agree with the look.
 ::testing::AssertionResult shows(const App& app, int t, const Look& look) {
     Snapshot s(app.control(tiles[t].tile));
-    for (POINT p : {POINT{2, 2}, POINT{117, 2}, POINT{2, 29}, POINT{117, 29}, POINT{60, 4}, POINT{60, 27}})
+    for (POINT design : {POINT{2, 2}, POINT{117, 2}, POINT{2, 29}, POINT{117, 29}, POINT{60, 4}, POINT{60, 27}}) {
+        const POINT p{atScale(design.x), atScale(design.y)};
         if (s.at(p.x, p.y) != look.background)
             return ::testing::AssertionFailure() << tiles[t].tile << " at " << p.x << "," << p.y << " is " << std::hex
                                                  << s.at(p.x, p.y) << ", not " << look.background;
-    if (s.at(labelInTile.left, labelInTile.top) != look.background)
+    }
+    const RECT label{atScale(labelInTile.left), atScale(labelInTile.top), atScale(labelInTile.right),
+                     atScale(labelInTile.bottom)};
+    if (s.at(label.left, label.top) != look.background)
         return ::testing::AssertionFailure() << tiles[t].label << " does not show its tile below it";
     int textPixels = 0;
-    for (int y = labelInTile.top; y < labelInTile.bottom; ++y)
-        for (int x = labelInTile.left; x < labelInTile.right; ++x) textPixels += s.at(x, y) == look.text;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.right; ++x) textPixels += s.at(x, y) == look.text;
     if (textPixels < 8)
         return ::testing::AssertionFailure() << tiles[t].label << " has " << textPixels << " pixels of text colour "
                                              << std::hex << look.text;

@@ -143,8 +143,11 @@ TEST(MainWindow, HasItsFrameTitleAndPlace) {
     RECT r = screenRect(w);
     EXPECT_EQ(r.right - r.left, 764);
     EXPECT_EQ(r.bottom - r.top, 533);
-    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 764) / 2);
-    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 533) / 2);
+    // Centred in the work area (the screen less the taskbar).
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(r.left, work.left + (work.right - work.left - 764) / 2);
+    EXPECT_EQ(r.top, work.top + (work.bottom - work.top - 533) / 2);
     EXPECT_EQ(text(w), "QuorvelV1.2");
     LONG style = GetWindowLongW(w, GWL_STYLE);
     LONG ex = GetWindowLongW(w, GWL_EXSTYLE);

@@ -4,6 +4,7 @@
 // filter) live in that kind's file.
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 #include "platform/win32/text_box.h"
@@ -132,6 +133,32 @@ bool onActivate(WORD state, bool minimised) {
     return !minimised && restoreFocus();
 }
 
+// The designed outer size at the DPI, centred in the work area of the
+// window's monitor; a window larger than the work area keeps its caption on
+// screen, at the work area's top left.
+void placeAtDpi(int dpi) {
+    const layout::Control& spec = layout::controls()[0];
+    const layout::Box outer = layout::scaled({0, 0, spec.width, spec.height}, dpi);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromWindow(mainHwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) work = monitor.rcWork;
+    int x = work.left + (work.right - work.left - outer.width) / 2;
+    int y = work.top + (work.bottom - work.top - outer.height) / 2;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
+    SetWindowPos(mainHwnd, nullptr, x, y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A move to a monitor of another scale: Windows suggests the rectangle,
+// the controls are laid out again by the same rule at the new DPI.
+void onDpiChanged(int dpi, const RECT& suggested) {
+    setLayoutDpi(dpi);
+    SetWindowPos(mainHwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    relayoutControls();
+}
+
 void onDestroy() {
     // Only the main window's end ends the loop, not that of some other window of the thread.
     PostQuitMessage(0);
@@ -151,6 +178,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_SETFOCUS:
         if (restoreFocus()) return 0;
         break;
+    case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY: onDestroy(); return 0;
     default: break;
     }
@@ -196,13 +224,14 @@ void loadMainWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     registerMainWindowClass(instance);
     const layout::Control& spec = layout::controls()[0];
-    // Centred on the primary screen; the stored place is not used.
-    int x = (GetSystemMetrics(SM_CXSCREEN) - spec.width) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - spec.height) / 2;
+    // Made at its designed size on the primary monitor, then sized and
+    // centred for the DPI of the monitor it is on; the stored place is not used.
     mainHwnd = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, mainWindowClass, widen(spec.text).c_str(),
-                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y,
+                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0, 0,
                                spec.width, spec.height, nullptr, nullptr, instance, nullptr);
     if (!mainHwnd) fatalError("载入启动窗口失败");
+    setLayoutDpi(dpiOf(mainHwnd));
+    placeAtDpi(layoutDpi());
     buildControls(mainHwnd);
     Form& form = theForm();
     form.trace("created");

@@ -1,6 +1,7 @@
 // The builder: one control object per layout row, made by its kind's own file.
 #include "platform/win32/controls/control.h"
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/win32_form.h"
 
 #include <commctrl.h>
@@ -67,6 +68,12 @@ void buildControls(HWND mainWindow) {
         ControlWindow* parent = controlNamed(c.spec->parent);
         c.create(parent && parent->hwnd ? parent->hwnd : mainWindow);
     }
+}
+
+void relayoutControls() {
+    const int dpi = layoutDpi();
+    for (size_t i = 1; i < controls.size(); ++i) controls[i]->relayout(dpi);
+    RedrawWindow(controls[0]->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void destroyControlResources() {

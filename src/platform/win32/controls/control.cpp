@@ -1,5 +1,6 @@
 #include "platform/win32/controls/control.h"
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
@@ -16,19 +17,34 @@ namespace win32 {
 
 namespace {
 
+// Fonts by face, height and weight at the DPI they were made for; the stock
+// GUI font scaled to a DPI other than the system's is kept under an empty face.
 std::map<std::tuple<std::string, int, int>, HFONT> fontCache;
 
 ControlWindow* fromUserData(HWND hwnd) { return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 } // namespace
 
-HFONT fontFor(const layout::Font& font) {
-    if (!font.face) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    auto key = std::make_tuple(std::string(font.face), font.height, font.weight);
+HFONT fontFor(const layout::Font& font, int dpi) {
+    if (!font.face) {
+        auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        if (dpi == systemDpi()) return stock;
+        auto key = std::make_tuple(std::string(), dpi, 0);
+        if (auto it = fontCache.find(key); it != fontCache.end()) return it->second;
+        // The system's own GUI font as it would give it at that DPI.
+        LOGFONTW logical{};
+        GetObjectW(stock, sizeof logical, &logical);
+        logical.lfHeight = MulDiv(logical.lfHeight, dpi, systemDpi());
+        auto f = static_cast<HFONT>(countedGdiObject(CreateFontIndirectW(&logical)));
+        fontCache[key] = f;
+        return f;
+    }
+    const int height = layout::scaled(font.height, dpi);
+    auto key = std::make_tuple(std::string(font.face), height, font.weight);
     auto it = fontCache.find(key);
     if (it != fontCache.end()) return it->second;
     // A face the system lacks is replaced by its own choice of a similar font.
-    auto f = static_cast<HFONT>(countedGdiObject(CreateFontW(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    auto f = static_cast<HFONT>(countedGdiObject(CreateFontW(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, widen(font.face).c_str())));
     fontCache[key] = f;
     return f;
@@ -49,12 +65,13 @@ void ControlWindow::create(HWND parent) {
         else
             args.registerClass(instance);
     }
-    font = fontFor(spec->font);
+    font = fontFor(spec->font, layoutDpi());
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
     if (spec->page <= 1) style |= WS_VISIBLE;
     std::wstring text = args.withText ? widen(spec->text) : L"";
-    hwnd = CreateWindowExW(args.exStyle, args.className, text.c_str(), style, spec->x, spec->y, spec->width,
-                           spec->height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec->id)), instance,
+    const layout::Box box = placeAt(layoutDpi());
+    hwnd = CreateWindowExW(args.exStyle, args.className, text.c_str(), style, box.x, box.y, box.width, box.height,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec->id)), instance,
                            args.ownClass ? this : nullptr);
     rememberWindow(*this);
     // Each control goes below the ones created before it: layout order is stacking order.
@@ -62,6 +79,18 @@ void ControlWindow::create(HWND parent) {
     // Own classes draw with `font` themselves.
     if (!args.ownClass) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     onCreated();
+}
+
+layout::Box ControlWindow::placeAt(int dpi) const {
+    return layout::scaled({spec->x, spec->y, spec->width, spec->height}, dpi);
+}
+
+void ControlWindow::relayout(int dpi) {
+    const layout::Box box = placeAt(dpi);
+    SetWindowPos(hwnd, nullptr, box.x, box.y, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    font = fontFor(spec->font, dpi);
+    if (!createArgs().ownClass) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    onDpiChanged();
 }
 
 void ControlWindow::repaintNow() const { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE); }

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "ui/bindings.h"
 #include "ui/layout.h"
+#include "ui/scale.h"
 
 #include <windows.h>
 
@@ -58,10 +59,18 @@ public:
 
     void repaintNow() const;
 
+    // Where the layout puts the control at that DPI, in its parent's client area.
+    layout::Box placeAt(int dpi) const;
+    // Moves and sizes the control for a new DPI, with its font at that DPI.
+    void relayout(int dpi);
+
 protected:
     virtual CreateArgs createArgs() const { return {}; }
     // After the window exists and has its font: items, limits, subclassing.
     virtual void onCreated() {}
+    // After relayout at a new DPI (layoutDpi() is the new one): what the kind
+    // measured or made at the old one (cached pictures, metrics).
+    virtual void onDpiChanged() {}
     // Own classes only: draws the whole client area into an off-screen DC.
     virtual void onPaint(HDC, const RECT&) {}
     // The kind's answer to a message; true when it answered with `result`.
@@ -93,9 +102,12 @@ void forEachOverlappingSibling(const ControlWindow& control, Stacking side, layo
 // Creates every control of the layout under the main window, in layout order,
 // with only page 1's controls shown.
 void buildControls(HWND mainWindow);
+// Lays every control out again at the layout DPI, after a move to a monitor
+// of another scale, and repaints the window.
+void relayoutControls();
 void destroyControlResources();
-// The font of a layout row, made once and shared (control.cpp).
-HFONT fontFor(const layout::Font& font);
+// The font of a layout row at a DPI, made once and shared (control.cpp).
+HFONT fontFor(const layout::Font& font, int dpi);
 void destroyFonts();
 
 ControlWindow* controlNamed(std::string_view name);

@@ -3,6 +3,7 @@
 #include "platform/win32/controls/control.h"
 #include "platform/win32/controls/shape_box.h"
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 
@@ -36,7 +37,7 @@ struct TransLabel final : ControlWindow {
         flags |= spec->wordWrap ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
         if (spec->relief) {
             RECT shifted = client;
-            OffsetRect(&shifted, 1, 1);
+            OffsetRect(&shifted, scaledPx(1), scaledPx(1));
             SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shifted, flags);
         }

@@ -1,0 +1,33 @@
+#include "platform/win32/dpi.h"
+
+namespace win32 {
+
+namespace {
+
+int currentDpi = layout::designDpi;
+
+} // namespace
+
+int systemDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : layout::designDpi;
+        if (screen) ReleaseDC(nullptr, screen);
+        return value > 0 ? value : layout::designDpi;
+    }();
+    return dpi;
+}
+
+int dpiOf(HWND hwnd) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && hwnd)
+        if (UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
+    return systemDpi();
+}
+
+int layoutDpi() { return currentDpi; }
+void setLayoutDpi(int dpi) { currentDpi = dpi > 0 ? dpi : layout::designDpi; }
+
+} // namespace win32

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs Windows test programs with the test prefix's display scale at DPI:
+#   at_dpi.sh DPI LOADER PROGRAM GTEST_FILTER [PROGRAM GTEST_FILTER]...
+# Wine reads the scale (LogPixels) when its server starts, so the server is
+# restarted with it, and restarted at 96 DPI afterwards whatever happened.
+# Runs inside the environment scripts/test sets up (WINEPREFIX, WINESERVER).
+set -u
+dpi=$1 loader=$2
+shift 2
+here=$(cd "$(dirname "$0")/../.." && pwd)
+
+set_scale() {
+    local value=$1 key
+    for key in 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' 'HKCU\Control Panel\Desktop'; do
+        "$loader" reg add "$key" /v LogPixels /t REG_DWORD /d "$value" /f >/dev/null 2>&1 </dev/null || return 1
+    done
+    # The server writes the registry out as it ends; the next one reads the scale.
+    "$WINESERVER" -k >/dev/null 2>&1
+    "$WINESERVER" -w >/dev/null 2>&1
+    "$WINESERVER" -p >/dev/null 2>&1 </dev/null
+    # Service processes started now inherit no test runner's pipe.
+    "$loader" cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
+trap 'set_scale 96' EXIT
+set_scale "$dpi" || { echo "at_dpi: the scale could not be set to $dpi DPI" >&2; exit 1; }
+status=0
+while [ $# -ge 2 ]; do
+    program=$1 filter=$2
+    shift 2
+    echo "== $(basename "$program") at $dpi DPI: $filter"
+    QUORVEL_TEST_DPI=$dpi "$here/scripts/wine-test-run" "$loader" "$program" --gtest_filter="$filter" || status=1
+done
+exit $status
