@@ -22,7 +22,27 @@ set_scale() {
     "$loader" cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
-trap 'set_scale 96' EXIT
+# The window at this scale must fit the screen whole for its controls to be
+# seen and clicked: a larger one gets a display of its own, 1920 x 1080 like
+# the screens that run at 200 %.
+own_display="" original_display=${DISPLAY:-}
+if [ $(( (764 * dpi + 48) / 96 )) -gt 1280 ] || [ $(( (533 * dpi + 48) / 96 )) -gt 1024 ]; then
+    n=120
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] ||
+          grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    own_display=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    export DISPLAY=":$n"
+fi
+finish() {
+    # Back on the suite's display first: the restarted server's desktop
+    # process must not be tied to a display that is about to go.
+    export DISPLAY=$original_display
+    set_scale 96
+    if [ -n "$own_display" ]; then kill "$own_display" 2>/dev/null; wait "$own_display" 2>/dev/null; fi
+}
+trap finish EXIT
 set_scale "$dpi" || { echo "at_dpi: the scale could not be set to $dpi DPI" >&2; exit 1; }
 status=0
 while [ $# -ge 2 ]; do

@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace win32 {
 
 namespace {
@@ -178,6 +180,16 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_SETFOCUS:
         if (restoreFocus()) return 0;
         break;
+    case WM_GETMINMAXINFO: {
+        // The designed size at a high scale may exceed the screen (200 % on a
+        // 1080-line screen): Windows would otherwise cut it to the screen.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        const layout::Control& spec = layout::controls()[0];
+        const layout::Box outer = layout::scaled({0, 0, spec.width, spec.height}, layoutDpi());
+        limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, outer.width);
+        limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, outer.height);
+        return 0;
+    }
     case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY: onDestroy(); return 0;
     default: break;
