@@ -35,7 +35,8 @@ wine_env_unlock() {
 
 wine_env_start() {
     local own_display="${1:-yes}"
-    mkdir -p "$here/build"
+    # The server starts in the prefix's folder: it must exist, even before wineboot fills it.
+    mkdir -p "$here/build" "$WINEPREFIX"
     "$WINESERVER" -k >/dev/null 2>&1 || true
     if [ "$own_display" = yes ] || [ -z "${DISPLAY:-}" ]; then
         # A display is free only when neither its socket file nor its abstract

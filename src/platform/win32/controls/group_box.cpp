@@ -1,6 +1,7 @@
 // GroupBox: an etched frame with a centred caption, holding controls of its own.
 #include "platform/win32/controls/control.h"
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 
@@ -31,7 +32,7 @@ struct GroupBox final : ControlWindow {
         int width = rc.right - rc.left;
         RECT text{(width - extent.cx) / 2, 0, (width + extent.cx) / 2, extent.cy};
         RECT gap = text;
-        InflateRect(&gap, 4, 0);
+        InflateRect(&gap, scaledPx(4), 0);
         // The caption's gap shows the page below, not the frame line.
         int saved = SaveDC(dc);
         IntersectClipRect(dc, gap.left, gap.top, gap.right, gap.bottom);

@@ -3,6 +3,7 @@
 #include "platform/win32/controls/control.h"
 
 #include "platform/jpeg.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 
 namespace win32 {
@@ -22,19 +23,36 @@ Image pictureFromResource(layout::Picture picture) {
 }
 
 struct PicBox final : ControlWindow {
-    explicit PicBox(const layout::Control& spec) : ControlWindow(spec) { loadPicture(); }
+    explicit PicBox(const layout::Control& spec) : ControlWindow(spec), decoded(pictureFromResource(spec.picture)) {}
 
+    // Decoded once; drawn from a bitmap resampled for the layout DPI.
+    Image decoded;
     HBITMAP picture = nullptr; // already at the size it is drawn
     int pictureWidth = 0, pictureHeight = 0;
 
-    void loadPicture() {
-        Image image = pictureFromResource(spec->picture);
+    void onCreated() override { makeBitmap(); }
+    void onDpiChanged() override {
+        makeBitmap();
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+
+    // Stretched to the box, or at its own size scaled like the layout (the
+    // banners); at 96 DPI a picture at its own size keeps its very pixels.
+    void makeBitmap() {
+        releaseResources();
         // A picture that cannot be decoded leaves its box empty.
-        if (image.width <= 0 || image.height <= 0) return;
-        if (spec->stretch) image = scaleSmooth(image, spec->width, spec->height);
-        picture = createBitmap(image);
-        pictureWidth = image.width;
-        pictureHeight = image.height;
+        if (decoded.width <= 0 || decoded.height <= 0) return;
+        RECT box;
+        GetClientRect(hwnd, &box);
+        const int width = spec->stretch ? box.right : scaledPx(decoded.width);
+        const int height = spec->stretch ? box.bottom : scaledPx(decoded.height);
+        if (width == decoded.width && height == decoded.height) {
+            picture = createBitmap(decoded);
+        } else {
+            picture = createBitmap(scaleSmooth(decoded, width, height));
+        }
+        pictureWidth = width;
+        pictureHeight = height;
     }
 
     void releaseResources() override {
