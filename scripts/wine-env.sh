@@ -23,14 +23,17 @@ wine32_run() { in_wine_locale "$WINELOADER32" "$@"; }
 export QUORVEL_BROWSER_LOG="$here/build/browser.log"
 quorvel_xvfb_pid=""
 
-# The fault tests lock the system directory the program under test writes to:
-# system32 for the x86_64 build, syswow64 for the 32-bit one.
+# The fault tests lock the system directory the program under test writes to
+# (system32 for the x86_64 build, syswow64 for the 32-bit one), and a test
+# folder standing in for the user's local application data.
 wine_env_unlock() {
     local d
     for d in system32 syswow64; do
         d="$WINEPREFIX/drive_c/windows/$d"
         chattr -i "$d" "$d/velmora.skn" "$d/velmora.dll" >/dev/null 2>&1 || true
     done
+    [ -d "$WINEPREFIX/drive_c/users" ] || return 0
+    find "$WINEPREFIX/drive_c/users" -maxdepth 6 -type d -name 'quorvel-*' -exec chattr -i {} + >/dev/null 2>&1 || true
 }
 
 wine_env_start() {

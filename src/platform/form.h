@@ -41,7 +41,8 @@ enum class ArgumentKind { Number, Text, Pointer, Callback };
 
 // A library function as declared (platform/library_function.h): resolved by
 // (library, function) name; an empty library name searches the runtime's
-// default list of system libraries.
+// default list of system libraries. A library named by its full path is loaded
+// from that file, never taken for a loaded library of the same file name.
 struct LibraryDeclaration {
     std::string_view library;
     std::string_view function;
@@ -79,6 +80,19 @@ public:
     // temporary file beside it first, so a cut-short write never leaves a
     // partial file under the final name. False on failure.
     virtual bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) = 0;
+    // True when the entry is a readable file holding exactly these bytes.
+    virtual bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) = 0;
+    // True when the folder exists afterwards, made now or before.
+    virtual bool createFolder(std::string_view path) = 0;
+    // The current user's local application data folder, as the shell names it
+    // (no trailing backslash); empty when the shell cannot say.
+    virtual std::string localAppDataFolder() = 0;
+    // The short (8.3) form of an existing entry's path; none when it has none.
+    virtual std::optional<std::string> shortPath(std::string_view path) = 0;
+    // The text in the system's ANSI code page, for libraries that take ANSI
+    // texts; none when a character has no exact place there (a best-fit
+    // look-alike or '?' would name another file).
+    virtual std::optional<std::string> ansiText(std::string_view text) = 0;
 
     // The native handle of MainWindow.
     virtual Word mainWindowHandle() = 0;

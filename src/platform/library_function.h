@@ -121,6 +121,10 @@ public:
         else return library_function_detail::fromWord<R>(*result);
     }
 
+    // The same function from another library, such as one named by its full
+    // path at run time; the name must outlive the calls made through it.
+    constexpr LibraryFunction fromLibrary(std::string_view library) const { return {library, function_}; }
+
     constexpr LibraryDeclaration declaration() const { return {library_, function_, convention, kinds}; }
     constexpr std::string_view library() const { return library_; }
     constexpr std::string_view function() const { return function_; }

@@ -69,8 +69,10 @@ TEST_F(StartUp, FailingTimerStillSkinsTheWindow) {
 }
 
 TEST_F(StartUp, UnloadableEngineLeavesStartUpGoing) {
+    const std::string userEngine = "C:\\Users\\user\\AppData\\Local\\Quorvel\\velmora.dll";
     form.files["C:\\WINDOWS\\system32\\velmora.dll"] = {true, {}}; // a directory of that name
     form.makeUnresolvable("velmora.dll");
+    form.makeUnresolvable(userEngine); // the user's copy cannot be loaded either
     EXPECT_EQ(runtime.run(startProgram), 0);
     const std::vector<std::string> expected = {
         "registerExitHook",
@@ -80,6 +82,16 @@ TEST_F(StartUp, UnloadableEngineLeavesStartUpGoing) {
         "fileExists C:\\WINDOWS\\system32\\velmora.dll",
         "writeFile C:\\WINDOWS\\system32\\velmora.skn " + std::to_string(skinData::skin(17).size()) + " bytes",
         "tryCall velmora.dll!SkinH_AttachEx unresolved",
+        "localAppDataFolder",
+        "createFolder C:\\Users\\user\\AppData\\Local\\Quorvel",
+        "fileHolds " + userEngine,
+        "writeFile " + userEngine + " " + std::to_string(skinData::engineImageSize) + " bytes",
+        "writeFile C:\\Users\\user\\AppData\\Local\\Quorvel\\velmora.skn " +
+            std::to_string(skinData::skin(17).size()) + " bytes",
+        "ansiText C:\\Users\\user\\AppData\\Local\\Quorvel\\velmora.skn",
+        "trace skin-per-user C:\\Users\\user\\AppData\\Local\\Quorvel\\velmora.skn",
+        "tryCall " + userEngine + "!SkinH_AttachEx unresolved",
+        "trace skin-unavailable",
         "shown",
         "messageLoop",
         "window destroyed",

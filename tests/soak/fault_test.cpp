@@ -1,11 +1,13 @@
 // The faults a shop decorator's PC really has, each against the real program,
 // each putting the prefix back after itself. In every row the window works
-// and Esc ends it with exit code 0. (The clipboard held during a copy, and an
+// and Esc ends it with exit code 0; where no engine can be had at the system
+// path, the user's own folder skins it. (The clipboard held during a copy, and an
 // engine entry that is a directory, an empty file or a damaged library, are
 // rows of the navigation and skin suites.)
 #include "driver.h"
 #include "prefix_files.h"
 #include "skin_data.h"
+#include "skin_look.h"
 
 #include <tlhelp32.h>
 #include <gtest/gtest.h>
@@ -33,8 +35,10 @@ bool engineLoaded(DWORD pid) { return moduleLoaded(pid, L"velmora.dll"); }
 
 } // namespace
 
-TEST(Faults, ASystemDirectoryThatCannotBeWrittenLeavesAnUnskinnedWorkingWindow) {
+TEST(Faults, ASystemDirectoryThatCannotBeWrittenSkinsTheWindowFromTheUserFolder) {
     SystemDirectory restore;
+    UserSkinFolder user; // the shell's own folder for this user
+    ASSERT_TRUE(user.ready());
     ProgramCopy alone(L"quorvel-fault-readonly", false);
     ASSERT_TRUE(alone.ready());
     removeEntry(enginePath);
@@ -46,7 +50,7 @@ TEST(Faults, ASystemDirectoryThatCannotBeWrittenLeavesAnUnskinnedWorkingWindow) 
         ASSERT_TRUE(app.started());
         EXPECT_EQ(GetFileAttributesW(enginePath), INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(GetFileAttributesW(skinPath), INVALID_FILE_ATTRIBUTES);
-        EXPECT_FALSE(engineLoaded(app.processId()));
+        skinLook::expectSkinnedFromUserFolder(app, user);
         expectWorksAndEndsWithZero(app);
     }
     // Nothing half-written was left behind under another name either.
@@ -54,6 +58,33 @@ TEST(Faults, ASystemDirectoryThatCannotBeWrittenLeavesAnUnskinnedWorkingWindow) 
     HANDLE search = FindFirstFileW((systemDirectoryText + L"\\velmora.*").c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE);
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+TEST(Faults, WhenTheUserFolderCannotBeWrittenEitherTheWindowStaysUnskinnedAndWorks) {
+    SystemDirectory restore;
+    UserSkinFolder user(L"quorvel-locked-appdata");
+    ASSERT_TRUE(user.ready()) << "the shell does not give the redirected folder: " << narrow(user.base());
+    ProgramCopy alone(L"quorvel-fault-nowhere", false);
+    ASSERT_TRUE(alone.ready());
+    removeEntry(enginePath);
+    removeEntry(skinPath);
+    {
+        Immutable lockedSystem(systemDirectory);
+        ASSERT_TRUE(lockedSystem.ok()) << "the system directory could not be made unwritable";
+        Immutable lockedUser(user.base().c_str());
+        ASSERT_TRUE(lockedUser.ok()) << "the user's folder could not be made unwritable";
+        App app(alone.exe());
+        ASSERT_TRUE(app.started());
+        EXPECT_EQ(GetFileAttributesW(user.folder().c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(engineLoaded(app.processId()));
+        EXPECT_EQ(app.countInTrace("skin-unavailable"), 1);
+        activate(app.window());
+        settle(300);
+        EXPECT_FALSE(skinLook::captionInSkin17(app.window(), 8)) << std::hex << skinLook::captionPixel(app.window());
+        // Nothing to click away: the skin is cosmetic.
+        EXPECT_EQ(findMessageBox(app.processId(), 500).window, nullptr);
+        expectWorksAndEndsWithZero(app);
+    }
 }
 
 TEST(Faults, ASkinFileThatCannotBeWrittenIsLeftToTheEngine) {
@@ -91,8 +122,10 @@ TEST(Faults, ASkinFileThatCannotBeWrittenIsLeftToTheEngine) {
     EXPECT_NE(captions[0], captions[1]);
 }
 
-TEST(Faults, AnEngineWithoutItsEntryPointLeavesAnUnskinnedWorkingWindow) {
+TEST(Faults, AnEngineWithoutItsEntryPointIsPassedOverForTheUserFolderCopy) {
     SystemDirectory restore;
+    UserSkinFolder user;
+    ASSERT_TRUE(user.ready());
     ProgramCopy alone(L"quorvel-fault-noexport", false);
     ASSERT_TRUE(alone.ready());
     // A real library, but not the engine: the probe library of the runtime tests.
@@ -100,6 +133,11 @@ TEST(Faults, AnEngineWithoutItsEntryPointLeavesAnUnskinnedWorkingWindow) {
     ASSERT_TRUE(CopyFileW(library.c_str(), enginePath, FALSE));
     App app(alone.exe());
     ASSERT_TRUE(app.started());
+    // Two libraries of one name: the one found by name stays loaded, and the
+    // engine loaded by its path is another module, not that one again.
+    EXPECT_EQ(modulePaths(app.processId(), L"velmora.dll").size(), 2u);
+    skinLook::expectSkinnedFromUserFolder(app, user);
+    EXPECT_EQ(readFile(enginePath), readFile(library.c_str()));
     expectWorksAndEndsWithZero(app);
 }
 

@@ -1,19 +1,12 @@
 #include "prefix_files.h"
 
-#include <fstream>
-#include <iterator>
+#include <knownfolders.h>
+#include <shlobj.h>
+
 
 namespace prefix {
 
 namespace {
-
-std::string utf8(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, out.data(), n, nullptr, nullptr);
-    out.resize(out.size() - 1);
-    return out;
-}
 
 std::wstring wide(const std::string& s) {
     int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
@@ -38,16 +31,32 @@ std::string unixPathOf(const wchar_t* path) {
 
 } // namespace
 
+// Through the wide calls: a narrow path would go through the ANSI code page,
+// which may not hold every character of it.
 std::optional<std::vector<std::uint8_t>> readFile(const wchar_t* path) {
-    std::ifstream in(utf8(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size)) {
+        std::vector<std::uint8_t> data(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        if (data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &got, nullptr) &&
+                             got == data.size()))
+            bytes = std::move(data);
+    }
+    CloseHandle(file);
+    return bytes;
 }
 
 bool writeBytes(const wchar_t* path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(utf8(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size());
+    return CloseHandle(file) && ok;
 }
 
 void removeEntry(const wchar_t* path) {
@@ -86,6 +95,88 @@ ProgramCopy::~ProgramCopy() {
     DeleteFileW(exe_.c_str());
     DeleteFileW(engine_.c_str());
     RemoveDirectoryW(dir_.c_str());
+}
+
+std::wstring localAppDataFolder() {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+namespace {
+const wchar_t* const userShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+const wchar_t* const localAppDataValue = L"Local AppData";
+const wchar_t* const wineDefaultLocalAppData = L"%USERPROFILE%\\AppData\\Local";
+} // namespace
+
+UserSkinFolder::UserSkinFolder(const wchar_t* redirectTo) {
+    std::wstring& target = redirectedTo_;
+    if (redirectTo) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        target = std::wstring(temp) + redirectTo;
+        CreateDirectoryW(target.c_str(), nullptr);
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, userShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        DWORD size = 0;
+        hadValue_ = RegQueryValueExW(key, localAppDataValue, nullptr, &savedType_, nullptr, &size) == ERROR_SUCCESS;
+        if (hadValue_) {
+            saved_.resize(size);
+            RegQueryValueExW(key, localAppDataValue, nullptr, &savedType_, saved_.data(), &size);
+        }
+        redirected_ = RegSetValueExW(key, localAppDataValue, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(target.c_str()),
+                                     static_cast<DWORD>((target.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    base_ = localAppDataFolder();
+    folder_ = base_ + L"\\Quorvel";
+    ready_ = !base_.empty() && (!redirectTo || (redirected_ && lstrcmpiW(base_.c_str(), target.c_str()) == 0));
+    empty();
+}
+
+UserSkinFolder::~UserSkinFolder() {
+    empty();
+    if (!redirected_) return;
+    RemoveDirectoryW(redirectedTo_.c_str());
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, userShellFolders, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    // A value left pointing at a test folder by an interrupted run is not put back.
+    std::wstring before(reinterpret_cast<const wchar_t*>(saved_.data()), saved_.size() / sizeof(wchar_t));
+    if (hadValue_ && before.find(L"quorvel-") == std::wstring::npos)
+        RegSetValueExW(key, localAppDataValue, 0, savedType_, saved_.data(), static_cast<DWORD>(saved_.size()));
+    else
+        RegSetValueExW(key, localAppDataValue, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(wineDefaultLocalAppData),
+                       static_cast<DWORD>((lstrlenW(wineDefaultLocalAppData) + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+void UserSkinFolder::empty() {
+    if (folder_.empty() || base_.empty()) return;
+    // The engine, the skin and any temporary file of a cut-short write.
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    removeEntry(folder_.c_str());
+}
+
+std::optional<FileStamp> stampOf(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return FileStamp{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.ftLastWriteTime};
 }
 
 bool runUnix(const std::string& commandLine) {

@@ -58,6 +58,47 @@ private:
     bool ready_ = false;
 };
 
+// The program's own skin folder under the user's local application data
+// (%LOCALAPPDATA%\Quorvel), emptied and removed before and after. Given a
+// folder name, the user's local application data is first pointed at a new
+// folder of that name in the temporary folder (the user shell folder
+// "Local AppData", which the shell's known-folder call reads), and pointed
+// back afterwards; ready() says whether the shell took it.
+class UserSkinFolder {
+public:
+    explicit UserSkinFolder(const wchar_t* redirectTo = nullptr);
+    ~UserSkinFolder();
+    UserSkinFolder(const UserSkinFolder&) = delete;
+    UserSkinFolder& operator=(const UserSkinFolder&) = delete;
+    bool ready() const { return ready_; }
+    const std::wstring& base() const { return base_; }
+    const std::wstring& folder() const { return folder_; }
+    std::wstring engine() const { return folder_ + L"\\velmora.dll"; }
+    std::wstring skin() const { return folder_ + L"\\velmora.skn"; }
+
+private:
+    void empty();
+    std::wstring base_, folder_, redirectedTo_;
+    bool redirected_ = false, hadValue_ = false, ready_ = false;
+    DWORD savedType_ = REG_EXPAND_SZ;
+    std::vector<BYTE> saved_;
+};
+
+// The user's local application data folder as the shell gives it now.
+std::wstring localAppDataFolder();
+
+// A file's identity and last write: a file replaced through a temporary file
+// and a rename is another file, even with the same bytes.
+struct FileStamp {
+    DWORD volume = 0, indexHigh = 0, indexLow = 0;
+    FILETIME written{};
+    bool operator==(const FileStamp& o) const {
+        return volume == o.volume && indexHigh == o.indexHigh && indexLow == o.indexLow &&
+               CompareFileTime(&written, &o.written) == 0;
+    }
+};
+std::optional<FileStamp> stampOf(const wchar_t* path);
+
 // Makes a file or directory of the prefix immutable at the Unix level (even
 // root cannot write it then) for as long as it lives.
 class Immutable {

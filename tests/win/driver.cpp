@@ -98,31 +98,34 @@ const std::vector<std::uint8_t>& programEngineImage() {
     return image;
 }
 
-bool moduleLoaded(DWORD pid, const wchar_t* module, std::wstring* path) {
+std::vector<std::wstring> modulePaths(DWORD pid, const wchar_t* module) {
     // The process's own loader list, 32-bit modules included: a tool-help
     // snapshot taken from this 64-bit driver lists only a process's 64-bit side.
+    std::vector<std::wstring> paths;
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (!process) return false;
+    if (!process) return paths;
     std::vector<HMODULE> modules(1024);
     DWORD bytes = 0;
-    bool found = false;
     if (K32EnumProcessModulesEx(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &bytes,
                                 LIST_MODULES_ALL)) {
         modules.resize(std::min<size_t>(modules.size(), bytes / sizeof(HMODULE)));
         for (HMODULE m : modules) {
             wchar_t name[MAX_PATH] = {};
             if (!K32GetModuleBaseNameW(process, m, name, MAX_PATH) || lstrcmpiW(name, module) != 0) continue;
-            found = true;
-            if (path) {
-                wchar_t full[MAX_PATH] = {};
-                K32GetModuleFileNameExW(process, m, full, MAX_PATH);
-                *path = full;
-            }
-            break;
+            wchar_t full[MAX_PATH] = {};
+            K32GetModuleFileNameExW(process, m, full, MAX_PATH);
+            paths.emplace_back(full);
         }
     }
     CloseHandle(process);
-    return found;
+    return paths;
+}
+
+bool moduleLoaded(DWORD pid, const wchar_t* module, std::wstring* path) {
+    std::vector<std::wstring> paths = modulePaths(pid, module);
+    if (paths.empty()) return false;
+    if (path) *path = paths.front();
+    return true;
 }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

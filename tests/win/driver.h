@@ -46,6 +46,9 @@ const std::vector<std::uint8_t>& programEngineImage();
 // Whether the process has a module of this name loaded (32- or 64-bit); its
 // full path when asked for.
 bool moduleLoaded(DWORD pid, const wchar_t* module, std::wstring* path = nullptr);
+// The full paths of every module of this name in the process: two libraries of
+// one file name from two folders are two modules.
+std::vector<std::wstring> modulePaths(DWORD pid, const wchar_t* module);
 
 class App {
 public:

@@ -88,6 +88,42 @@ bool HostForm::writeFile(std::string_view path, std::span<const std::uint8_t> by
     return true;
 }
 
+bool HostForm::fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) {
+    journal.push_back("fileHolds " + std::string(path));
+    auto entry = files.find(path);
+    return entry != files.end() && !entry->second.directory &&
+           std::equal(entry->second.bytes.begin(), entry->second.bytes.end(), bytes.begin(), bytes.end());
+}
+
+bool HostForm::createFolder(std::string_view path) {
+    journal.push_back("createFolder " + std::string(path));
+    if (auto entry = files.find(path); entry != files.end()) return entry->second.directory;
+    if (failingWrites.contains(path)) return false;
+    files[std::string(path)] = {true, {}};
+    return true;
+}
+
+std::string HostForm::localAppDataFolder() {
+    journal.push_back("localAppDataFolder");
+    return localAppData;
+}
+
+std::optional<std::string> HostForm::shortPath(std::string_view path) {
+    journal.push_back("shortPath " + std::string(path));
+    auto found = shortPaths.find(path);
+    if (found == shortPaths.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> HostForm::ansiText(std::string_view text) {
+    journal.push_back("ansiText " + std::string(text));
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    auto found = ansiTexts.find(text);
+    if (found == ansiTexts.end()) return std::nullopt;
+    return found->second;
+}
+
 LibraryCall HostForm::record(const LibraryDeclaration& function, std::span<const Word> args) {
     if (args.size() != function.arguments.size()) throw PortMisuse("argument words do not match the declaration");
     LibraryCall call{std::string(function.library), std::string(function.function), function.convention,

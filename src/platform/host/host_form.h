@@ -71,6 +71,11 @@ public:
     bool putOnClipboard(std::string_view text) override;
     bool fileExists(std::string_view path) override;
     bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) override;
+    bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) override;
+    bool createFolder(std::string_view path) override;
+    std::string localAppDataFolder() override;
+    std::optional<std::string> shortPath(std::string_view path) override;
+    std::optional<std::string> ansiText(std::string_view text) override;
     Word mainWindowHandle() override;
     void trace(std::string_view line) override;
 
@@ -101,7 +106,14 @@ public:
     std::function<void(const Message&)> whileMessageShown; // runs while the box is open
 
     std::map<std::string, FileEntry, std::less<>> files;
-    std::set<std::string, std::less<>> failingWrites; // writes to these paths fail
+    std::set<std::string, std::less<>> failingWrites; // writes to these paths fail, folders too
+
+    std::string localAppData = "C:\\Users\\user\\AppData\\Local"; // empty: the shell cannot say
+    // Short forms by path; a path not listed has none.
+    std::map<std::string, std::string, std::less<>> shortPaths;
+    // The ANSI code page: ASCII texts pass unchanged, any other text only as
+    // listed here (UTF-8 text to its bytes in the code page).
+    std::map<std::string, std::string, std::less<>> ansiTexts;
 
     std::vector<LibraryCall> calls;
     Word window = 0x51ed0;

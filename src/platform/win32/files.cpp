@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace win32 {
 
@@ -41,6 +45,52 @@ bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes) 
     if (ok) ok = MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) DeleteFileW(temporary.c_str());
     return ok;
+}
+
+bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) {
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool same = GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) == bytes.size();
+    std::vector<std::uint8_t> chunk(1u << 16);
+    size_t done = 0;
+    while (same && done < bytes.size()) {
+        DWORD want = static_cast<DWORD>(std::min(chunk.size(), bytes.size() - done)), got = 0;
+        same = ReadFile(file, chunk.data(), want, &got, nullptr) && got == want &&
+               std::equal(chunk.begin(), chunk.begin() + got, bytes.begin() + static_cast<std::ptrdiff_t>(done));
+        done += got;
+    }
+    CloseHandle(file);
+    return same;
+}
+
+bool createFolder(std::string_view path) {
+    std::wstring folder = widen(path);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return true;
+    DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string localAppDataFolder() {
+    PWSTR path = nullptr;
+    // KF_FLAG_CREATE: a profile that lacks the folder gets it, as the shell would make it.
+    HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &path);
+    std::string folder = SUCCEEDED(result) && path ? narrow(path) : std::string();
+    // Freed whether the call succeeded or not.
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::optional<std::string> shortPath(std::string_view path) {
+    std::wstring longPath = widen(path);
+    DWORD n = GetShortPathNameW(longPath.c_str(), nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring buffer(n, L'\0');
+    DWORD got = GetShortPathNameW(longPath.c_str(), buffer.data(), n);
+    if (got == 0 || got >= n) return std::nullopt;
+    buffer.resize(got);
+    return narrow(buffer);
 }
 
 void appendTraceLine(std::string_view line) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace win32 {
@@ -11,6 +13,15 @@ bool fileExists(std::string_view path);
 // Writes a temporary file beside the target and renames it into place, so a
 // cut-short write never leaves a partial file under the target's name.
 bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes);
+// True when the entry is a readable file holding exactly these bytes.
+bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes);
+// True when the folder exists afterwards, made now or before.
+bool createFolder(std::string_view path);
+// The user's local application data folder from the shell (UTF-8); empty when
+// the shell cannot give it.
+std::string localAppDataFolder();
+// The short form of an existing entry's path (UTF-8); none when it cannot be had.
+std::optional<std::string> shortPath(std::string_view path);
 // Appends one line to the file named by QUORVEL_TRACE; nothing when it is unset.
 void appendTraceLine(std::string_view line);
 

@@ -57,14 +57,17 @@ HMODULE loadLibrary(std::string_view name) {
         std::wstring path = std::wstring(system, n) + L"\\" + wide;
         if (path.size() < 4 || lstrcmpiW(path.c_str() + path.size() - 4, L".dll") != 0) path += L".dll";
         module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    } else if (hasPath(name)) {
+        // A full path loads that file only, even while a library of the same
+        // file name from elsewhere is loaded; its own dependencies are looked
+        // for beside it first.
+        module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     } else {
-        if (!hasPath(name)) {
-            wchar_t self[MAX_PATH];
-            DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-            std::wstring besideProgram = directoryOf(std::wstring(self, n)) + wide;
-            if (GetFileAttributesW(besideProgram.c_str()) != INVALID_FILE_ATTRIBUTES)
-                module = LoadLibraryExW(besideProgram.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        }
+        wchar_t self[MAX_PATH];
+        DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring besideProgram = directoryOf(std::wstring(self, n)) + wide;
+        if (GetFileAttributesW(besideProgram.c_str()) != INVALID_FILE_ATTRIBUTES)
+            module = LoadLibraryExW(besideProgram.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (!module) module = LoadLibraryW(wide.c_str());
     }
     // A library that failed to load is tried again at a later call.

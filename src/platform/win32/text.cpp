@@ -26,6 +26,23 @@ std::string toAnsi(std::wstring_view utf16) {
     return out;
 }
 
+std::optional<std::string> toAnsiExactly(std::wstring_view utf16) {
+    if (utf16.empty()) return std::string();
+    // A UTF-8 ANSI code page holds every character, and takes neither the flag nor the question.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* askUsedDefault = utf8 ? nullptr : &usedDefault;
+    const int length = static_cast<int>(utf16.size());
+    int n = WideCharToMultiByte(CP_ACP, flags, utf16.data(), length, nullptr, 0, nullptr, askUsedDefault);
+    if (n <= 0 || usedDefault) return std::nullopt;
+    std::string out(static_cast<size_t>(n), '\0');
+    n = WideCharToMultiByte(CP_ACP, flags, utf16.data(), length, out.data(), n, nullptr, askUsedDefault);
+    if (n <= 0 || usedDefault) return std::nullopt;
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
 std::string windowText(HWND window) {
     int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');

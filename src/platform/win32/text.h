@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 // In the system's ANSI code page; characters it lacks become its replacement character.
 std::string toAnsi(std::wstring_view utf16);
+// In the system's ANSI code page, only when every character has its own place
+// there: no replacement character, no best-fit look-alike.
+std::optional<std::string> toAnsiExactly(std::wstring_view utf16);
 
 std::string windowText(HWND window);
 

@@ -33,6 +33,13 @@ public:
     bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) override {
         return writeFileWhole(path, bytes);
     }
+    bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) override {
+        return win32::fileHolds(path, bytes);
+    }
+    bool createFolder(std::string_view path) override { return win32::createFolder(path); }
+    std::string localAppDataFolder() override { return win32::localAppDataFolder(); }
+    std::optional<std::string> shortPath(std::string_view path) override { return win32::shortPath(path); }
+    std::optional<std::string> ansiText(std::string_view text) override { return toAnsiExactly(widen(text)); }
     Word callLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
         return libraryCall(function, args, true).value_or(0);
     }

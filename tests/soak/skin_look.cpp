@@ -1,0 +1,57 @@
+#include "skin_look.h"
+
+#include "driver.h"
+#include "skin_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace skinLook {
+
+const skinFormat::Skin& skin17() {
+    static const skinFormat::Skin skin = [] {
+        std::span<const std::uint8_t> bytes = skinData::skin(17);
+        skinFormat::Skin parsed;
+        EXPECT_EQ(skinFormat::parse(bytes.data(), bytes.size(), parsed), skinFormat::Error::ok);
+        return parsed;
+    }();
+    return skin;
+}
+
+COLORREF captionPixel(HWND topLevel) {
+    RECT r = driver::screenRect(topLevel);
+    int frame = GetSystemMetrics(SM_CYFIXEDFRAME);
+    return driver::pixel(r.left + (r.right - r.left) * 3 / 4, r.top + frame + 3);
+}
+
+bool betweenInEachChannel(COLORREF c, COLORREF a, COLORREF b, int slack) {
+    auto inRange = [&](int v, int x, int y) { return v >= std::min(x, y) - slack && v <= std::max(x, y) + slack; };
+    return inRange(GetRValue(c), GetRValue(a), GetRValue(b)) && inRange(GetGValue(c), GetGValue(a), GetGValue(b)) &&
+           inRange(GetBValue(c), GetBValue(a), GetBValue(b));
+}
+
+bool captionInSkin17(HWND topLevel, int slack) {
+    const skinFormat::Skin& skin = skin17();
+    return betweenInEachChannel(captionPixel(topLevel), skin.colours[skinFormat::captionActiveStart],
+                                skin.colours[skinFormat::captionActiveEnd], slack);
+}
+
+void expectSkinnedFromUserFolder(const driver::App& app, const prefix::UserSkinFolder& user,
+                                 const std::wstring& handedSkinPath) {
+    std::span<const std::uint8_t> skin = skinData::skin(17);
+    EXPECT_EQ(prefix::readFile(user.engine().c_str()), driver::programEngineImage());
+    EXPECT_EQ(prefix::readFile(user.skin().c_str()), std::vector<std::uint8_t>(skin.begin(), skin.end()));
+    const std::vector<std::wstring> loaded = driver::modulePaths(app.processId(), L"velmora.dll");
+    EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(),
+                            [&](const std::wstring& p) { return lstrcmpiW(p.c_str(), user.engine().c_str()) == 0; }))
+        << "the engine was not loaded from " << driver::narrow(user.engine());
+    const std::wstring handed = handedSkinPath.empty() ? user.skin() : handedSkinPath;
+    EXPECT_EQ(app.countInTrace("skin-per-user " + driver::narrow(handed)), 1) << driver::narrow(handed);
+    driver::activate(app.window());
+    driver::settle(300);
+    EXPECT_TRUE(captionInSkin17(app.window(), 24)) << std::hex << captionPixel(app.window());
+}
+
+} // namespace skinLook
