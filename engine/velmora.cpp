@@ -5,10 +5,13 @@
 // comctl32's SetWindowSubclass, so removal is safe in any order, and detaching
 // (or unloading on the attaching thread) removes the hook and all subclasses.
 //
-// Geometry never changes: the caption and frame are painted inside the rectangles
-// the system computes, and hit-testing only renames the caption buttons' areas.
-// The library is kept small: no exceptions, no C++ runtime, GDI and a 32-bit DIB
-// per painted part.
+// The caption and frame keep the system's sizes for the window's DPI: the engine
+// paints inside them, and where the system lays a frame out at another DPI than
+// the window's (a per-monitor window on Windows 8.1, or before its frame has
+// caught up with WM_DPICHANGED) the engine computes the frame itself. Skin metrics
+// and the engine's own pixel figures are 96-DPI values, scaled to the DPI of the
+// window drawn. The library is kept small: no exceptions, no C++ runtime, GDI and
+// a 32-bit DIB per painted part.
 #include "velmora.h"
 
 #include <commctrl.h>
@@ -34,7 +37,12 @@ struct WindowState {
     int pressed;      // frame: hit code of the caption button held down
     bool hover;       // button: pointer inside; tab and frame: leave tracking armed
     int hotTab;       // tab: item under the pointer, -1 for none
+    int dpi;          // frame: the DPI it is drawn at (children draw at their frame's)
+    bool ownFrame;    // frame: the engine, not the system, sized its caption and frame
 };
+
+struct CaptionFont { int dpi; HFONT font; };
+constexpr int captionFontSlots = 4;
 
 struct Engine {
     bool attached = false;
@@ -44,7 +52,9 @@ struct Engine {
     std::uint8_t* bytes = nullptr;  // the skin file's bytes; the texture points into them
     sf::Skin* skin = nullptr;
     wchar_t* options = nullptr;     // class names to leave alone, separated by ';'
-    HFONT captionFont = nullptr;
+    CaptionFont captionFonts[captionFontSlots] = {};
+    int nextCaptionFont = 0;
+    int systemDpi = 96;
     HBRUSH faceBrush = nullptr;
     WindowState** windows = nullptr;
     int count = 0, capacity = 0;
@@ -173,16 +183,110 @@ struct Canvas {
         }
     }
 
-    void mask(const sf::GlyphImage& glyph, int left, int top, std::uint32_t c)
+    // A glyph stretched to width x height: each pixel takes the mean of 4 x 4
+    // samples of the mask, which at the glyph's own size all fall on one pixel.
+    void mask(const sf::GlyphImage& glyph, int left, int top, int width, int height, std::uint32_t c)
     {
-        for (int y = 0; y < glyph.height; ++y)
-            for (int x = 0; x < glyph.width; ++x) blend(left + x, top + y, c, glyph.pixels[y * glyph.width + x]);
+        if (width <= 0 || height <= 0) return;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int sum = 0;
+                for (int j = 0; j < 4; ++j) {
+                    int gy = (8 * y + 2 * j + 1) * glyph.height / (8 * height);
+                    for (int i = 0; i < 4; ++i) {
+                        int gx = (8 * x + 2 * i + 1) * glyph.width / (8 * width);
+                        sum += glyph.pixels[gy * glyph.width + gx];
+                    }
+                }
+                blend(left + x, top + y, c, sum / 16);
+            }
     }
 
     void show(HDC target, int x, int y) { BitBlt(target, x, y, w, h, dc, 0, 0, SRCCOPY); }
 };
 
 RECT inset(RECT r, int d) { return RECT{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+
+// ---- display scale ---------------------------------------------------------
+
+// The functions that know a window's own DPI arrived with Windows 10 1607. They
+// are looked up at run time, so the library still loads on Windows 7 and 8.1,
+// where the system DPI stands in for every window's.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+
+struct DpiFunctions {
+    GetDpiForWindowFn dpiForWindow;
+    AdjustWindowRectExForDpiFn adjustWindowRect;
+    GetSystemMetricsForDpiFn systemMetrics;
+    SystemParametersInfoForDpiFn parametersInfo;
+} dpiFunctions;
+
+template <class F> F userFunction(HMODULE user32, const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+// Looks the functions up and measures the system DPI: at attach, since the
+// process may have declared its DPI awareness after loading the library.
+void readDisplayScale()
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    dpiFunctions.dpiForWindow = userFunction<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    dpiFunctions.adjustWindowRect = userFunction<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
+    dpiFunctions.systemMetrics = userFunction<GetSystemMetricsForDpiFn>(user32, "GetSystemMetricsForDpi");
+    dpiFunctions.parametersInfo = userFunction<SystemParametersInfoForDpiFn>(user32, "SystemParametersInfoForDpi");
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    g.systemDpi = dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+int windowDpi(HWND h)
+{
+    UINT dpi = dpiFunctions.dpiForWindow ? dpiFunctions.dpiForWindow(h) : 0;
+    return dpi ? int(dpi) : g.systemDpi;
+}
+
+// A 96-DPI figure at the given DPI, rounded as MulDiv rounds.
+int scaled(int value, int dpi) { return MulDiv(value, dpi, USER_DEFAULT_SCREEN_DPI); }
+
+// A system metric at the given DPI. At the system DPI the plain call answers, as
+// it always has; elsewhere the DPI-aware one, or the system figure scaled.
+int systemMetric(int index, int dpi)
+{
+    if (dpi != g.systemDpi && dpiFunctions.systemMetrics) return dpiFunctions.systemMetrics(index, UINT(dpi));
+    int value = GetSystemMetrics(index);
+    return dpi == g.systemDpi ? value : MulDiv(value, dpi, g.systemDpi);
+}
+
+// The caption and frame around a client area, as AdjustWindowRectEx gives them,
+// at the given DPI.
+bool frameInsets(LONG style, LONG exStyle, int dpi, RECT& a)
+{
+    a = RECT{0, 0, 0, 0};
+    style &= ~(WS_VSCROLL | WS_HSCROLL);
+    exStyle &= ~WS_EX_CLIENTEDGE;
+    if (dpi != g.systemDpi && dpiFunctions.adjustWindowRect)
+        return dpiFunctions.adjustWindowRect(&a, DWORD(style), FALSE, DWORD(exStyle), UINT(dpi));
+    if (!AdjustWindowRectEx(&a, DWORD(style), FALSE, DWORD(exStyle))) return false;
+    if (dpi != g.systemDpi) {
+        a.left = -MulDiv(-a.left, dpi, g.systemDpi);
+        a.top = -MulDiv(-a.top, dpi, g.systemDpi);
+        a.right = MulDiv(a.right, dpi, g.systemDpi);
+        a.bottom = MulDiv(a.bottom, dpi, g.systemDpi);
+    }
+    return true;
+}
+
+// Has the window's caption and frame computed anew (WM_NCCALCSIZE), its size kept.
+void recalcFrame(HWND h)
+{
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
 
 // ---- which windows ---------------------------------------------------------
 
@@ -283,6 +387,7 @@ bool skin(HWND h)
     s->kind = kind;
     s->active = GetActiveWindow() == h;
     s->hotTab = -1;
+    s->dpi = windowDpi(h);
     if (!SetWindowSubclass(h, subclassProc, subclassId, DWORD_PTR(s))) {
         release(s);
         return false;
@@ -291,19 +396,32 @@ bool skin(HWND h)
     return true;
 }
 
-void unskinAt(int i)
+// A control draws at the DPI of the skinned frame it sits in, which follows
+// WM_DPICHANGED; one outside any skinned frame at its own.
+int controlDpi(HWND h)
 {
-    WindowState* s = g.windows[i];
-    RemoveWindowSubclass(s->hwnd, subclassProc, subclassId);
-    g.windows[i] = g.windows[--g.count];
-    release(s);
+    const WindowState* top = stateOf(GetAncestor(h, GA_ROOT));
+    return top && top->kind == kindFrame ? top->dpi : windowDpi(h);
 }
 
-bool unskin(HWND h)
+// Stops skinning a window. A frame the engine sized goes back to the system's
+// size, unless it is being destroyed or the library unloaded.
+void unskinAt(int i, bool refit = true)
+{
+    WindowState* s = g.windows[i];
+    HWND h = s->hwnd;
+    bool sized = s->kind == kindFrame && s->ownFrame;
+    RemoveWindowSubclass(h, subclassProc, subclassId);
+    g.windows[i] = g.windows[--g.count];
+    release(s);
+    if (sized && refit) recalcFrame(h);
+}
+
+bool unskin(HWND h, bool refit = true)
 {
     for (int i = 0; i < g.count; ++i)
         if (g.windows[i]->hwnd == h) {
-            unskinAt(i);
+            unskinAt(i, refit);
             return true;
         }
     return false;
@@ -336,6 +454,7 @@ LRESULT CALLBACK cbtProc(int code, WPARAM wParam, LPARAM lParam)
 // ---- top-level frames ------------------------------------------------------
 
 struct FrameGeometry {
+    int dpi;
     int w, h, border, top, bottomBorder;
     RECT caption;
     bool plain;          // nothing but caption and frame outside the client area
@@ -356,17 +475,25 @@ HICON smallIcon(HWND h)
     return icon;
 }
 
-bool frameGeometry(HWND h, FrameGeometry& f)
+// A frame whose outside is nothing but caption and frame, by its styles: the
+// kind whose size the engine may set itself.
+bool plainStyle(HWND h)
+{
+    return !IsIconic(h) && !GetMenu(h) && !(GetWindowLongW(h, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) &&
+           !(GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+}
+
+bool frameGeometry(HWND h, const WindowState* s, FrameGeometry& f)
 {
     RECT wr;
     if (!GetWindowRect(h, &wr)) return false;
+    f.dpi = s->dpi;
     f.w = wr.right - wr.left;
     f.h = wr.bottom - wr.top;
     f.style = GetWindowLongW(h, GWL_STYLE);
     f.exStyle = GetWindowLongW(h, GWL_EXSTYLE);
-    RECT a = {0, 0, 0, 0};
-    if (!AdjustWindowRectEx(&a, f.style & ~(WS_VSCROLL | WS_HSCROLL), FALSE, f.exStyle & ~WS_EX_CLIENTEDGE))
-        return false;
+    RECT a;
+    if (!frameInsets(f.style, f.exStyle, f.dpi, a)) return false;
     f.border = -a.left;
     f.top = -a.top;
     f.bottomBorder = a.bottom;
@@ -384,16 +511,17 @@ bool frameGeometry(HWND h, FrameGeometry& f)
               ct + cr.bottom == f.h - f.bottomBorder;
 
     int capH = f.caption.bottom - f.caption.top;
-    int margin = metric(sf::captionButtonMargin);
-    if (capH - 2 * margin < 8) margin = 0;
+    int margin = scaled(metric(sf::captionButtonMargin), f.dpi);
+    if (capH - 2 * margin < scaled(8, f.dpi)) margin = 0;
     int bh = capH - 2 * margin;
     int bw = bh * metric(sf::captionButtonAspect) / 100;
+    int gap = scaled(metric(sf::captionButtonGap), f.dpi);
     int right = f.caption.right - margin;
     f.buttons = 0;
     auto add = [&](int code) {
         f.buttonRect[f.buttons] = RECT{right - bw, f.caption.top + margin, right, f.caption.bottom - margin};
         f.buttonCode[f.buttons++] = code;
-        right -= bw + metric(sf::captionButtonGap);
+        right -= bw + gap;
     };
     bool tool = f.exStyle & WS_EX_TOOLWINDOW;
     if (f.style & WS_SYSMENU) {
@@ -402,15 +530,18 @@ bool frameGeometry(HWND h, FrameGeometry& f)
         if (!tool && (f.style & WS_MINIMIZEBOX)) add(HTMINBUTTON);
     }
     f.icon = (f.style & WS_SYSMENU) && !tool ? smallIcon(h) : nullptr;
-    int is = GetSystemMetrics(SM_CXSMICON);
+    int is = systemMetric(SM_CXSMICON, f.dpi);
     if (is > capH) is = capH;
     int iy = f.caption.top + (capH - is) / 2;
-    f.iconRect = RECT{f.caption.left + 2, iy, f.caption.left + 2 + (f.icon ? is : 0), iy + is};
+    int ix = f.caption.left + scaled(2, f.dpi);
+    f.iconRect = RECT{ix, iy, ix + (f.icon ? is : 0), iy + is};
     return true;
 }
 
-std::uint32_t ringPixel(int ring, COLORREF frame)
+// Which ring of the frame's 96-DPI design a pixel ring at the frame's DPI shows.
+std::uint32_t ringPixel(int ring, int dpi, COLORREF frame)
 {
+    ring = ring * USER_DEFAULT_SCREEN_DPI / dpi;
     int style = metric(sf::frameStyle);
     if (style == 2 && ring == 0) return pixel(mixColour(frame, RGB(0, 0, 0), 80));
     if (style >= 1 && ring == 1) return pixel(colour(sf::frameHighlight));
@@ -424,6 +555,39 @@ int glyphFor(int code, HWND h)
     return IsZoomed(h) ? sf::glyphRestore : sf::glyphMaximise;
 }
 
+HFONT makeCaptionFont(bool bold, int dpi)
+{
+    NONCLIENTMETRICSW m = {};
+    bool read = false;
+    if (dpi != g.systemDpi && dpiFunctions.parametersInfo) {
+        m.cbSize = sizeof m;
+        read = dpiFunctions.parametersInfo(SPI_GETNONCLIENTMETRICS, m.cbSize, &m, 0, UINT(dpi));
+    }
+    if (!read) {
+        // The size without the Vista field, so older systems accept it too.
+        m.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, m.cbSize, &m, 0)) return nullptr;
+        if (dpi != g.systemDpi) m.lfCaptionFont.lfHeight = MulDiv(m.lfCaptionFont.lfHeight, dpi, g.systemDpi);
+    }
+    m.lfCaptionFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    return CreateFontIndirectW(&m.lfCaptionFont);
+}
+
+// The caption font at a DPI, made on first use; a few DPIs are kept, as many as
+// a window meets moving between monitors.
+HFONT captionFont(int dpi)
+{
+    for (const CaptionFont& f : g.captionFonts)
+        if (f.font && f.dpi == dpi) return f.font;
+    HFONT font = makeCaptionFont(metric(sf::captionBold) != 0, dpi);
+    if (!font) return nullptr;
+    CaptionFont& slot = g.captionFonts[g.nextCaptionFont];
+    g.nextCaptionFont = (g.nextCaptionFont + 1) % captionFontSlots;
+    if (slot.font) DeleteObject(slot.font);
+    slot = CaptionFont{dpi, font};
+    return font;
+}
+
 void drawCaption(Canvas& c, HWND h, const WindowState* s, const FrameGeometry& f)
 {
     bool active = s->active;
@@ -432,7 +596,7 @@ void drawCaption(Canvas& c, HWND h, const WindowState* s, const FrameGeometry& f
         for (int x = 0; x < c.w; ++x) {
             int ring = x < y ? x : y;
             if (c.w - 1 - x < ring) ring = c.w - 1 - x;
-            c.px[y * c.w + x] = ringPixel(ring, frame);
+            c.px[y * c.w + x] = ringPixel(ring, f.dpi, frame);
         }
 
     std::uint32_t start = pixel(colour(active ? sf::captionActiveStart : sf::captionInactiveStart));
@@ -447,7 +611,8 @@ void drawCaption(Canvas& c, HWND h, const WindowState* s, const FrameGeometry& f
                   : gradient == 1 ? (y - cap.top) * 256 / (ch > 1 ? ch - 1 : 1) : 0;
             std::uint32_t p = mixPixel(start, end, t);
             if (strength) {
-                int tx = (x - cap.left) % g.skin->textureWidth;
+                // The texture's columns are 96-DPI pixels too.
+                int tx = (x - cap.left) * USER_DEFAULT_SCREEN_DPI / f.dpi % g.skin->textureWidth;
                 int ty = (y - cap.top) * g.skin->textureHeight / ch;
                 int factor = 256 + (g.skin->texture[ty * g.skin->textureWidth + tx] - 128) * strength / 200;
                 std::uint32_t shaded = 0;
@@ -460,7 +625,8 @@ void drawCaption(Canvas& c, HWND h, const WindowState* s, const FrameGeometry& f
             c.px[y * c.w + x] = p;
         }
 
-    int radius = metric(sf::captionButtonRadius);
+    int radius = scaled(metric(sf::captionButtonRadius), f.dpi);
+    int nudge = scaled(1, f.dpi);
     std::uint32_t glyphColour = pixel(colour(active ? sf::captionGlyph : sf::captionGlyphInactive));
     for (int i = 0; i < f.buttons; ++i) {
         int code = f.buttonCode[i];
@@ -477,9 +643,10 @@ void drawCaption(Canvas& c, HWND h, const WindowState* s, const FrameGeometry& f
             c.fillRound(r, radius, p, p, active ? 110 : 60);
         }
         const sf::GlyphImage& glyph = g.skin->glyphs[glyphFor(code, h)];
-        int gx = r.left + (r.right - r.left - glyph.width) / 2 + (pressed ? 1 : 0);
-        int gy = r.top + (r.bottom - r.top - glyph.height) / 2 + (pressed ? 1 : 0);
-        c.mask(glyph, gx, gy, hot && code == HTCLOSE && !pressed ? pixel(RGB(255, 255, 255)) : glyphColour);
+        int gw = scaled(glyph.width, f.dpi), gh = scaled(glyph.height, f.dpi);
+        int gx = r.left + (r.right - r.left - gw) / 2 + (pressed ? nudge : 0);
+        int gy = r.top + (r.bottom - r.top - gh) / 2 + (pressed ? nudge : 0);
+        c.mask(glyph, gx, gy, gw, gh, hot && code == HTCLOSE && !pressed ? pixel(RGB(255, 255, 255)) : glyphColour);
     }
 
     if (f.icon)
@@ -489,14 +656,15 @@ void drawCaption(Canvas& c, HWND h, const WindowState* s, const FrameGeometry& f
     wchar_t text[256];
     int n = GetWindowTextW(h, text, 256);
     if (n > 0) {
-        RECT tr = {f.iconRect.right + metric(sf::captionTextIndent), cap.top,
-                   (f.buttons ? f.buttonRect[f.buttons - 1].left : cap.right) - 4, cap.bottom};
-        HGDIOBJ oldFont = SelectObject(c.dc, g.captionFont ? g.captionFont : GetStockObject(DEFAULT_GUI_FONT));
+        RECT tr = {f.iconRect.right + scaled(metric(sf::captionTextIndent), f.dpi), cap.top,
+                   (f.buttons ? f.buttonRect[f.buttons - 1].left : cap.right) - scaled(4, f.dpi), cap.bottom};
+        HFONT font = captionFont(f.dpi);
+        HGDIOBJ oldFont = SelectObject(c.dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(c.dc, TRANSPARENT);
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX;
         COLORREF textColour = colour(active ? sf::captionTextActive : sf::captionTextInactive);
         if (metric(sf::captionTextShadow) && active) {
-            RECT sr = {tr.left + 1, tr.top + 1, tr.right + 1, tr.bottom + 1};
+            RECT sr = {tr.left + nudge, tr.top + nudge, tr.right + nudge, tr.bottom + nudge};
             SetTextColor(c.dc, mixColour(colour(sf::captionActiveStart), RGB(0, 0, 0), 120));
             DrawTextW(c.dc, text, n, &sr, flags);
         }
@@ -510,12 +678,12 @@ void paintFrame(HWND h, WindowState* s)
 {
     if (!g.enabled || IsIconic(h)) return;
     FrameGeometry f;
-    if (!frameGeometry(h, f)) return;
+    if (!frameGeometry(h, s, f)) return;
     HDC dc = GetWindowDC(h);
     if (!dc) return;
     COLORREF frame = colour(s->active ? sf::frameActive : sf::frameInactive);
     for (int ring = 0; ring < f.border || ring < f.bottomBorder; ++ring) {
-        std::uint32_t p = ringPixel(ring, frame);
+        std::uint32_t p = ringPixel(ring, f.dpi, frame);
         COLORREF c = RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
         if (ring < f.border) {
             fillSolid(dc, RECT{ring, f.top, ring + 1, f.h - ring}, c);
@@ -531,15 +699,100 @@ void paintFrame(HWND h, WindowState* s)
     ReleaseDC(h, dc);
 }
 
-int captionButtonAt(HWND h, POINT screen)
+int captionButtonAt(HWND h, const WindowState* s, POINT screen)
 {
     FrameGeometry f;
     RECT wr;
-    if (!frameGeometry(h, f) || !GetWindowRect(h, &wr)) return 0;
+    if (!frameGeometry(h, s, f) || !GetWindowRect(h, &wr)) return 0;
     POINT p = {screen.x - wr.left, screen.y - wr.top};
     for (int i = 0; i < f.buttons; ++i)
         if (PtInRect(&f.buttonRect[i], p)) return f.buttonCode[i];
     return 0;
+}
+
+// Hit-testing of a frame the engine sized itself, where the system's own would
+// go by another caption height. The system menu answers on a square at the
+// caption's left, the sizing corners reach as far as the caption is high.
+LRESULT frameHitTest(HWND h, const WindowState* s, POINT screen)
+{
+    FrameGeometry f;
+    RECT wr;
+    if (!frameGeometry(h, s, f) || !GetWindowRect(h, &wr)) return HTNOWHERE;
+    POINT p = {screen.x - wr.left, screen.y - wr.top};
+    if (p.x < 0 || p.y < 0 || p.x >= f.w || p.y >= f.h) return HTNOWHERE;
+    if (p.x >= f.border && p.x < f.w - f.border && p.y >= f.top && p.y < f.h - f.bottomBorder) return HTCLIENT;
+    if (PtInRect(&f.caption, p)) {
+        for (int i = 0; i < f.buttons; ++i)
+            if (PtInRect(&f.buttonRect[i], p)) return f.buttonCode[i];
+        int capH = f.caption.bottom - f.caption.top;
+        if (f.icon && p.x < f.caption.left + capH - 1) return HTSYSMENU;
+        return HTCAPTION;
+    }
+    if (!(f.style & WS_THICKFRAME)) return HTBORDER;
+    int corner = f.top - 1;
+    bool left = p.x < f.border, right = p.x >= f.w - f.border;
+    bool top = p.y < f.bottomBorder, bottom = p.y >= f.h - f.bottomBorder;
+    bool nearTop = p.y < corner, nearBottom = p.y >= f.h - corner;
+    bool nearLeft = p.x < corner, nearRight = p.x >= f.w - corner;
+    if ((left && nearTop) || (top && nearLeft)) return HTTOPLEFT;
+    if ((right && nearTop) || (top && nearRight)) return HTTOPRIGHT;
+    if ((left && nearBottom) || (bottom && nearLeft)) return HTBOTTOMLEFT;
+    if ((right && nearBottom) || (bottom && nearRight)) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    return top ? HTTOP : HTBOTTOM;
+}
+
+// Sets the client area of a plain frame from the caption and frame at the
+// window's DPI when the default handler laid them out otherwise. lParam's first
+// rectangle is the proposed window rectangle in both forms of the message.
+LRESULT frameCalcSize(HWND h, WPARAM wParam, LPARAM lParam, WindowState* s)
+{
+    auto* r = reinterpret_cast<RECT*>(lParam);
+    RECT proposed = *r;
+    LRESULT result = DefSubclassProc(h, WM_NCCALCSIZE, wParam, lParam);
+    if (!stillOurs(h, s)) return result;
+    s->ownFrame = false;
+    RECT a;
+    if (!plainStyle(h) || !frameInsets(GetWindowLongW(h, GWL_STYLE), GetWindowLongW(h, GWL_EXSTYLE), s->dpi, a))
+        return result;
+    RECT ours = {proposed.left - a.left, proposed.top - a.top, proposed.right - a.right, proposed.bottom - a.bottom};
+    if (ours.right < ours.left) ours.right = ours.left;
+    if (ours.bottom < ours.top) ours.bottom = ours.top;
+    if (EqualRect(r, &ours)) return result;
+    *r = ours;
+    s->ownFrame = true;
+    return 0;
+}
+
+// A plain frame whose caption and frame are not yet those at its DPI.
+bool frameOutOfStep(HWND h, const WindowState* s)
+{
+    RECT wr, cr, a;
+    POINT origin = {0, 0};
+    if (!plainStyle(h) || !GetWindowRect(h, &wr) || !GetClientRect(h, &cr) || !ClientToScreen(h, &origin) ||
+        !frameInsets(GetWindowLongW(h, GWL_STYLE), GetWindowLongW(h, GWL_EXSTYLE), s->dpi, a))
+        return false;
+    return origin.x - wr.left != -a.left || origin.y - wr.top != -a.top ||
+           wr.right - (origin.x + cr.right) != a.right || wr.bottom - (origin.y + cr.bottom) != a.bottom;
+}
+
+// After the engine's say over the frames changed (attached, turned on or off):
+// each plain frame takes the size of whoever now draws it.
+void refitFrames()
+{
+    for (int i = 0; i < g.count; ++i) {
+        WindowState* s = g.windows[i];
+        if (s->kind != kindFrame) continue;
+        if (!g.enabled || !g.skin) {
+            if (s->ownFrame) {
+                s->ownFrame = false;
+                recalcFrame(s->hwnd);
+            }
+        } else if (frameOutOfStep(s->hwnd, s)) {
+            recalcFrame(s->hwnd);
+        }
+    }
 }
 
 bool isCaptionCode(LRESULT code)
@@ -568,7 +821,7 @@ void trackCaptionButton(HWND h, WindowState* s, int code)
             screen = POINT{short(LOWORD(m.lParam)), short(HIWORD(m.lParam))};
             ClientToScreen(h, &screen);
         }
-        bool now = captionButtonAt(h, screen) == code;
+        bool now = captionButtonAt(h, s, screen) == code;
         if (m.message == WM_LBUTTONUP) {
             over = now;
             break;
@@ -603,7 +856,7 @@ LRESULT frameProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, WindowState* s
     case WM_NCPAINT: {
         if (IsIconic(h)) break;
         FrameGeometry f;
-        if (!frameGeometry(h, f)) break;
+        if (!frameGeometry(h, s, f)) break;
         if (!f.plain) DefSubclassProc(h, msg, wParam, lParam);  // menu, scroll bars, client edge
         if (stillOurs(h, s)) paintFrame(h, s);
         return 0;
@@ -616,12 +869,34 @@ LRESULT frameProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, WindowState* s
         if (stillOurs(h, s)) paintFrame(h, s);
         return r;
     }
+    case WM_NCCALCSIZE:
+        return frameCalcSize(h, wParam, lParam, s);
     case WM_NCHITTEST: {
         LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
-        if (!isCaptionCode(r) || !stillOurs(h, s)) return r;
-        int ours = captionButtonAt(h, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+        if (!stillOurs(h, s)) return r;
+        POINT screen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+        if (s->ownFrame) {
+            // The client area is the window's to answer for; the rest is laid out by the engine.
+            LRESULT ours = frameHitTest(h, s, screen);
+            return ours == HTCLIENT ? r : ours;
+        }
+        if (!isCaptionCode(r)) return r;
+        int ours = captionButtonAt(h, s, screen);
         if (ours) return ours;
         return r == HTCAPTION ? r : HTCAPTION;
+    }
+    case WM_DPICHANGED: {
+        // The window takes the suggested rectangle itself; the engine draws at the
+        // new DPI from now on and makes sure the frame is recomputed even when the
+        // window keeps its size.
+        if (LOWORD(wParam)) s->dpi = LOWORD(wParam);
+        captionFont(s->dpi);
+        LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
+        if (stillOurs(h, s)) {
+            if (frameOutOfStep(h, s)) recalcFrame(h);
+            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        return r;
     }
     case WM_NCMOUSEMOVE: {
         int code = (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) ? int(wParam) : 0;
@@ -692,14 +967,16 @@ void paintButton(HWND h, HDC dc, const WindowState* s)
     bool focused = GetFocus() == h;
     bool disabled = !IsWindowEnabled(h);
     bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    int dpi = controlDpi(h);
     c.fill(cr, pixel(colour(sf::face)));
-    int radius = metric(sf::buttonRadius);
+    int radius = scaled(metric(sf::buttonRadius), dpi);
+    int line = scaled(1, dpi);
     std::uint32_t border = pixel(colour(isDefault ? sf::buttonDefaultBorder : sf::buttonBorder));
     c.fillRound(cr, radius, border, border, 255);
-    RECT inner = inset(cr, isDefault ? 2 : 1);
+    RECT inner = inset(cr, scaled(isDefault ? 2 : 1, dpi));
     COLORREF body = colour(disabled ? sf::buttonFace : pressed ? sf::buttonPressed : s->hover ? sf::buttonHot : sf::buttonFace);
     COLORREF top = pressed ? body : mixColour(body, RGB(255, 255, 255), metric(sf::buttonGloss) * 256 / 100);
-    c.fillRound(inner, radius > 1 ? radius - 1 : 0, pixel(top), pixel(body), 255);
+    c.fillRound(inner, radius > line ? radius - line : 0, pixel(top), pixel(body), 255);
 
     wchar_t text[512];
     int n = GetWindowTextW(h, text, 512);
@@ -711,8 +988,8 @@ void paintButton(HWND h, HDC dc, const WindowState* s)
     UINT flags = (ui & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0;
     LONG align = style & (BS_LEFT | BS_RIGHT | BS_CENTER);
     flags |= align == BS_LEFT ? DT_LEFT : align == BS_RIGHT ? DT_RIGHT : DT_CENTER;
-    RECT tr = inset(inner, 2);
-    if (pressed) OffsetRect(&tr, 1, 1);
+    RECT tr = inset(inner, scaled(2, dpi));
+    if (pressed) OffsetRect(&tr, line, line);
     if (style & BS_MULTILINE) {
         RECT measure = tr;
         DrawTextW(c.dc, text, n, &measure, flags | DT_WORDBREAK | DT_CALCRECT);
@@ -724,7 +1001,7 @@ void paintButton(HWND h, HDC dc, const WindowState* s)
     }
     SelectObject(c.dc, oldFont);
     if (focused && !(ui & UISF_HIDEFOCUS)) {
-        RECT fr = inset(inner, 2);
+        RECT fr = inset(inner, scaled(2, dpi));
         SetTextColor(c.dc, RGB(0, 0, 0));
         SetBkColor(c.dc, RGB(255, 255, 255));
         DrawFocusRect(c.dc, &fr);
@@ -794,17 +1071,21 @@ void paintEditFrame(HWND h)
     RECT wr, cr;
     POINT origin = {0, 0};
     if (!GetWindowRect(h, &wr) || !GetClientRect(h, &cr) || !ClientToScreen(h, &origin)) return;
+    int dpi = controlDpi(h);
     int edge = origin.x - wr.left;
     if (origin.y - wr.top < edge) edge = origin.y - wr.top;
-    if (edge > GetSystemMetrics(SM_CXEDGE)) edge = GetSystemMetrics(SM_CXEDGE);
+    if (edge > systemMetric(SM_CXEDGE, dpi)) edge = systemMetric(SM_CXEDGE, dpi);
     if (edge <= 0) return;
+    // The outer line scales; a light inner ring stays wherever the edge has room for it.
+    int outerWidth = scaled(1, dpi);
+    if (outerWidth >= edge && edge > 1) outerWidth = edge - 1;
     HDC dc = GetWindowDC(h);
     if (!dc) return;
     COLORREF outer = colour(GetFocus() == h ? sf::editFrameFocus : sf::editFrame);
     COLORREF inner = mixColour(outer, RGB(255, 255, 255), 190);
     RECT r = {0, 0, wr.right - wr.left, wr.bottom - wr.top};
     for (int ring = 0; ring < edge; ++ring) {
-        COLORREF c = ring == 0 ? outer : inner;
+        COLORREF c = ring < outerWidth ? outer : inner;
         RECT q = inset(r, ring);
         fillSolid(dc, RECT{q.left, q.top, q.right, q.top + 1}, c);
         fillSolid(dc, RECT{q.left, q.bottom - 1, q.right, q.bottom}, c);
@@ -860,7 +1141,9 @@ void paintTab(HWND h, HDC dc, const WindowState* s, bool keepChildren)
     if (!c.open(dc, cr.right, cr.bottom)) return;
     int count = int(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0));
     int selected = int(SendMessageW(h, TCM_GETCURSEL, 0, 0));
-    int radius = metric(sf::tabRadius);
+    int dpi = controlDpi(h);
+    int radius = scaled(metric(sf::tabRadius), dpi);
+    int line = scaled(1, dpi), rise = scaled(2, dpi);
     std::uint32_t border = pixel(colour(sf::tabBorder));
     c.fill(cr, pixel(colour(sf::face)));
     int bodyTop = 0;
@@ -870,7 +1153,7 @@ void paintTab(HWND h, HDC dc, const WindowState* s, bool keepChildren)
     }
     RECT body = {0, bodyTop, cr.right, cr.bottom};
     c.fill(body, border);
-    c.fill(inset(body, 1), pixel(colour(sf::tabSelected)));
+    c.fill(inset(body, line), pixel(colour(sf::tabSelected)));
 
     RECT selectedRect = {0, 0, 0, 0};
     for (int pass = 0; pass < 2; ++pass)
@@ -880,13 +1163,13 @@ void paintTab(HWND h, HDC dc, const WindowState* s, bool keepChildren)
             RECT r;
             if (!SendMessageW(h, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
             if (isSelected) {
-                r = RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 1};
+                r = RECT{r.left - rise, r.top - rise, r.right + rise, r.bottom + line};
                 selectedRect = r;
             }
             c.fillRound(r, radius, border, border, 255, false);
-            RECT inner = {r.left + 1, r.top + 1, r.right - 1, isSelected ? r.bottom : r.bottom - 1};
+            RECT inner = {r.left + line, r.top + line, r.right - line, isSelected ? r.bottom : r.bottom - line};
             std::uint32_t fill = pixel(colour(isSelected ? sf::tabSelected : i == s->hotTab ? sf::tabHot : sf::tabFace));
-            c.fillRound(inner, radius > 1 ? radius - 1 : 0, fill, fill, 255, false);
+            c.fillRound(inner, radius > line ? radius - line : 0, fill, fill, 255, false);
         }
 
     auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
@@ -902,12 +1185,12 @@ void paintTab(HWND h, HDC dc, const WindowState* s, bool keepChildren)
         item.pszText = text;
         item.cchTextMax = 128;
         SendMessageW(h, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
-        if (i == selected) OffsetRect(&r, 0, -1);
+        if (i == selected) OffsetRect(&r, 0, -line);
         DrawTextW(c.dc, item.pszText, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
     }
     SelectObject(c.dc, oldFont);
     if (GetFocus() == h && selected >= 0 && !(SendMessageW(h, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-        RECT fr = inset(selectedRect, 3);
+        RECT fr = inset(selectedRect, scaled(3, dpi));
         SetTextColor(c.dc, RGB(0, 0, 0));
         SetBkColor(c.dc, RGB(255, 255, 255));
         DrawFocusRect(c.dc, &fr);
@@ -928,10 +1211,11 @@ void invalidateTabStrip(HWND h)
     RECT cr, strip = {0, 0, 0, 0};
     GetClientRect(h, &cr);
     int count = int(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0));
+    int below = scaled(2, controlDpi(h));
     for (int i = 0; i < count; ++i) {
         RECT r;
-        if (SendMessageW(h, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)) && r.bottom + 2 > strip.bottom)
-            strip.bottom = r.bottom + 2;
+        if (SendMessageW(h, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)) && r.bottom + below > strip.bottom)
+            strip.bottom = r.bottom + below;
     }
     strip.right = cr.right;
     InvalidateRect(h, &strip, FALSE);
@@ -982,7 +1266,7 @@ LRESULT CALLBACK subclassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UI
 {
     auto* s = reinterpret_cast<WindowState*>(ref);
     if (msg == WM_NCDESTROY) {
-        unskin(h);
+        unskin(h, false);
         return DefSubclassProc(h, msg, wParam, lParam);
     }
     if (!g.enabled || !g.skin) return DefSubclassProc(h, msg, wParam, lParam);
@@ -1002,39 +1286,33 @@ void dropSkin()
     release(g.skin);
     release(g.bytes);
     release(g.options);
-    if (g.captionFont) DeleteObject(g.captionFont);
+    for (CaptionFont& f : g.captionFonts) {
+        if (f.font) DeleteObject(f.font);
+        f = CaptionFont{};
+    }
     if (g.faceBrush) DeleteObject(g.faceBrush);
     g.skin = nullptr;
     g.bytes = nullptr;
     g.options = nullptr;
-    g.captionFont = nullptr;
     g.faceBrush = nullptr;
 }
 
-void detachAll(bool repaint)
+// Unloading runs under the loader lock, perhaps on another thread than the
+// windows': the frames are only invalidated then, never sent messages.
+void detachAll(bool unloading)
 {
     if (g.hook) UnhookWindowsHookEx(g.hook);
     g.hook = nullptr;
     g.attached = false;
     while (g.count > 0) {
         HWND h = g.windows[g.count - 1]->hwnd;
-        unskinAt(g.count - 1);
-        if (repaint) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        unskinAt(g.count - 1, !unloading);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     release(g.windows);
     g.windows = nullptr;
     g.capacity = 0;
     dropSkin();
-}
-
-HFONT makeCaptionFont(bool bold)
-{
-    NONCLIENTMETRICSW m = {};
-    // The size without the Vista field, so older systems accept it too.
-    m.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, m.cbSize, &m, 0)) return nullptr;
-    m.lfCaptionFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    return CreateFontIndirectW(&m.lfCaptionFont);
 }
 
 int validate(const std::uint8_t* data, std::size_t size, sf::Skin& skin)
@@ -1066,15 +1344,16 @@ int attachBytes(std::uint8_t* bytes, std::size_t size, const char* options)
     }
     // A second attach replaces the skin; windows whose kind the new options exclude are let go.
     dropSkin();
+    readDisplayScale();
     g.bytes = bytes;
     g.skin = parsed;
     g.options = optionCopy;
-    g.captionFont = makeCaptionFont(metric(sf::captionBold) != 0);
     g.faceBrush = CreateSolidBrush(colour(sf::face));
     g.attached = true;
     for (int i = g.count - 1; i >= 0; --i)
         if (kindOf(g.windows[i]->hwnd) != g.windows[i]->kind) unskinAt(i);
     EnumThreadWindows(g.thread, skinTopLevel, 0);
+    refitFrames();
     redrawAll();
     return succeed();
 }
@@ -1150,7 +1429,7 @@ VELMORA_API int WINAPI SkinH_Detach(void)
 {
     if (!g.attached) return fail(velmoraNotAttached);
     if (g.thread != GetCurrentThreadId()) return fail(velmoraWrongThread);
-    detachAll(true);
+    detachAll(false);
     return succeed();
 }
 
@@ -1293,6 +1572,7 @@ VELMORA_API int WINAPI SkinH_SetEnabled(int enabled)
     bool now = enabled != 0;
     if (now != g.enabled) {
         g.enabled = now;
+        refitFrames();
         redrawAll();
     }
     return succeed();

@@ -11,6 +11,13 @@
 // already has, and those it creates while attached (a thread-local hook).
 // SkinH_Detach, and unloading the library on that thread, remove the hook and
 // every subclass, so no message reaches the library once it is gone.
+//
+// A skin's metrics are pixels at 96 DPI. Each window is drawn at its own DPI
+// (that of the monitor it is on, for a per-monitor aware program on Windows 10;
+// the system DPI elsewhere), the metrics scaled as MulDiv(value, dpi, 96), and
+// its caption and frame keep the sizes the system gives them at that DPI. After
+// WM_DPICHANGED the window is drawn at the DPI the message names; the message
+// still reaches the window, which takes the suggested rectangle itself.
 #pragma once
 
 #include <windows.h>

@@ -39,8 +39,31 @@ struct Api {
 struct Record {
     int closes = 0;
     WPARAM lastCommand = 0;
+    int dpiChanges = 0;
 } record;
 
+template <class F> F userFunction(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// A process is shown a raised display scale only when it says it can draw at
+// one, before it makes a window: per-monitor (v2, else v1), else system aware.
+const bool processIsDpiAware = [] {
+    auto setContext = userFunction<BOOL(WINAPI*)(HANDLE)>("SetProcessDpiAwarenessContext");
+    const auto perMonitorV2 = reinterpret_cast<HANDLE>(-4), perMonitor = reinterpret_cast<HANDLE>(-3);
+    if (setContext && (setContext(perMonitorV2) || setContext(perMonitor))) return true;
+    return SetProcessDPIAware() != 0;
+}();
+
+// The window's DPI as the system tells it (Wine and Windows 10 have the call).
+int windowDpi(HWND h)
+{
+    static const auto get = userFunction<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    return get ? int(get(h)) : 0;
+}
+
+// As a program that follows the display scale does: it takes the suggested rectangle.
 LRESULT CALLBACK frameWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CLOSE) {
@@ -48,6 +71,13 @@ LRESULT CALLBACK frameWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (msg == WM_SYSCOMMAND) record.lastCommand = wParam & 0xFFF0;
+    if (msg == WM_DPICHANGED) {
+        ++record.dpiChanges;
+        const RECT* r = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(h, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     return DefWindowProcW(h, msg, wParam, lParam);
 }
 
@@ -160,6 +190,107 @@ RECT screenRect(HWND h)
     return r;
 }
 
+// The screen's pixels in a rectangle, read at once.
+class Screenshot {
+public:
+    explicit Screenshot(RECT r) : area_(r), width_(r.right - r.left)
+    {
+        int height = r.bottom - r.top;
+        px_.assign(std::size_t(width_) * height, 0);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width_, height);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        BitBlt(dc, 0, 0, width_, height, screen, r.left, r.top, SRCCOPY);
+        SelectObject(dc, old);
+        BITMAPINFO bi = {};
+        bi.bmiHeader = {sizeof bi.bmiHeader, width_, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        GetDIBits(dc, bitmap, 0, UINT(height), px_.data(), &bi, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+    COLORREF at(int x, int y) const
+    {
+        std::uint32_t p = px_[std::size_t(y - area_.top) * width_ + (x - area_.left)];
+        return RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
+    }
+
+private:
+    RECT area_;
+    int width_;
+    std::vector<std::uint32_t> px_;
+};
+
+// Width and height of the box around the pixels of r nearer to ink than to ground.
+SIZE inkSize(const Screenshot& shot, RECT r, COLORREF ink, COLORREF ground)
+{
+    RECT box = {r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            COLORREF p = shot.at(x, y);
+            if (distance(p, ink) >= distance(p, ground)) continue;
+            box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+        }
+    return box.right > box.left ? SIZE{box.right - box.left, box.bottom - box.top} : SIZE{0, 0};
+}
+
+// The same measure of a coverage mask: the box of its pixels more than half covered.
+SIZE inkSize(const sf::GlyphImage& glyph)
+{
+    RECT box = {glyph.width, glyph.height, 0, 0};
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.pixels[y * glyph.width + x] > 127)
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+    return SIZE{box.right - box.left, box.bottom - box.top};
+}
+
+// The height of a text's ink in the system's caption font at a DPI, drawn in
+// ink on ground as the engine draws the caption.
+int captionTextHeight(const wchar_t* text, int dpi, bool bold, COLORREF ink, COLORREF ground)
+{
+    auto parametersInfo = userFunction<BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT)>("SystemParametersInfoForDpi");
+    if (!parametersInfo) return -1;
+    NONCLIENTMETRICSW m = {};
+    m.cbSize = sizeof m;
+    if (!parametersInfo(SPI_GETNONCLIENTMETRICS, m.cbSize, &m, 0, UINT(dpi))) return -1;
+    m.lfCaptionFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    HFONT font = CreateFontIndirectW(&m.lfCaptionFont);
+    const int w = 400, h = 80;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap), oldFont = SelectObject(dc, font);
+    RECT all = {0, 0, w, h};
+    HBRUSH brush = CreateSolidBrush(ground);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    DrawTextW(dc, text, -1, &all, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    int top = h, bottom = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            COLORREF p = GetPixel(dc, x, y);
+            if (distance(p, ink) < distance(p, ground)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return bottom > top ? bottom - top : 0;
+}
+
+int scaled(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
 class Velmora : public ::testing::Test {
 protected:
     HMODULE lib = nullptr;
@@ -269,6 +400,90 @@ protected:
     }
 
     COLORREF col(int slot) const { return skin17.colours[slot]; }
+
+    // The caption and frame around the client area, signed as AdjustWindowRectEx gives them.
+    RECT frameInsets()
+    {
+        RECT w = screenRect(frame), c = clientOnScreen(frame);
+        return RECT{w.left - c.left, w.top - c.top, w.right - c.right, w.bottom - c.bottom};
+    }
+
+    // What the system gives a frame of this style at a DPI.
+    RECT systemInsets(int dpi)
+    {
+        static const auto adjust = userFunction<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+        RECT a = {0, 0, 0, 0};
+        EXPECT_NE(adjust, nullptr);
+        if (adjust)
+            adjust(&a, DWORD(GetWindowLongW(frame, GWL_STYLE)), FALSE, DWORD(GetWindowLongW(frame, GWL_EXSTYLE)), UINT(dpi));
+        return a;
+    }
+
+    void expectInsets(RECT expected, const char* what)
+    {
+        RECT got = frameInsets();
+        EXPECT_TRUE(EqualRect(&got, &expected)) << what << ": frame " << got.left << ' ' << got.top << ' ' << got.right
+                                                << ' ' << got.bottom << ", want " << expected.left << ' ' << expected.top
+                                                << ' ' << expected.right << ' ' << expected.bottom;
+    }
+
+    // Skin 17 drawn at a DPI: the caption and frame the system's for that DPI, the
+    // skin's metrics, the glyphs, the caption font and the controls' lines scaled
+    // from their 96-DPI figures.
+    void expectDrawnAt(int dpi)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << dpi << " DPI");
+        RECT a = systemInsets(dpi);
+        expectInsets(a, "caption and frame");
+
+        const int* m = skin17.metrics;
+        int captionHeight = -a.top - a.bottom;
+        int margin = scaled(m[sf::captionButtonMargin], dpi);
+        int buttonWidth = (captionHeight - 2 * margin) * m[sf::captionButtonAspect] / 100;
+        auto runs = captionRuns();
+        ASSERT_GE(runs.size(), 4u);
+        LRESULT codes[] = {HTCAPTION, HTCLOSE, HTCAPTION, HTMINBUTTON};
+        int widths[] = {margin, buttonWidth, scaled(m[sf::captionButtonGap], dpi), buttonWidth};
+        const char* names[] = {"margin", "close button", "gap", "minimise button"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(runs[i].code, codes[i]) << names[i];
+            EXPECT_EQ(runs[i].right - runs[i].left, widths[i]) << names[i];
+        }
+
+        RECT cap = captionOnScreen();
+        Screenshot shot(screenRect(frame));
+        int middle = (cap.top + cap.bottom) / 2;
+        RECT close = {runs[1].left, cap.top, runs[1].right, cap.bottom};
+        SIZE glyph = inkSize(shot, close, col(sf::captionGlyph), shot.at(close.left + 1, middle));
+        SIZE design = inkSize(skin17.glyphs[sf::glyphClose]);
+        EXPECT_NEAR(glyph.cx, scaled(design.cx, dpi), 1) << "close glyph";
+        EXPECT_NEAR(glyph.cy, scaled(design.cy, dpi), 1) << "close glyph";
+
+        RECT textArea = {cap.left, cap.top, runs[3].left, cap.bottom};
+        SIZE text = inkSize(shot, textArea, col(sf::captionTextActive), col(sf::captionActiveStart));
+        EXPECT_NEAR(text.cy, captionTextHeight(L"Velmora", dpi, m[sf::captionBold] != 0, col(sf::captionTextActive),
+                                               col(sf::captionActiveStart)), 1) << "caption text";
+
+        // The lines of the controls: each 1 pixel at 96 DPI. The edit box's edge is
+        // the system's; its outer line leaves room for the light inner one.
+        RECT t = screenRect(tab), b = screenRect(button), e = screenRect(edit);
+        int edge = clientOnScreen(edit).left - e.left;
+        struct Line { const char* what; POINT start; int width; COLORREF line, inside; };
+        Line lines[] = {
+            {"tab body", {t.left, t.bottom - 10}, scaled(1, dpi), col(sf::tabBorder), col(sf::tabSelected)},
+            {"push button", {b.left, (b.top + b.bottom) / 2}, scaled(1, dpi), col(sf::buttonBorder), CLR_INVALID},
+            {"edit frame", {e.left, (e.top + e.bottom) / 2}, std::min(scaled(1, dpi), edge - 1), col(sf::editFrame),
+             CLR_INVALID},
+        };
+        Screenshot client(clientOnScreen(frame));
+        for (const Line& l : lines) {
+            for (int i = 0; i < l.width; ++i)
+                EXPECT_COLOUR_NEAR(client.at(l.start.x + i, l.start.y), l.line, 0) << l.what << ", pixel " << i;
+            COLORREF next = client.at(l.start.x + l.width, l.start.y);
+            if (l.inside != CLR_INVALID) EXPECT_COLOUR_NEAR(next, l.inside, 0) << l.what << ", inside";
+            else EXPECT_GT(distance(next, l.line), 10) << l.what << ", inside";
+        }
+    }
 };
 
 TEST_F(Velmora, VersionCountsAndErrorTexts)
@@ -655,6 +870,69 @@ TEST_F(Velmora, MessageBoxStillWorks)
     EXPECT_EQ(MessageBoxW(frame, L"复制成功", L"恭喜", MB_OK), IDOK);
     EXPECT_NE(box, nullptr);
     EXPECT_EQ(boxSkinned, 1);
+}
+
+// Runs at the display scale of the test run: 96 DPI in the shared prefix, and
+// in the rows of at_dpi.sh, which name the DPI they set in QUORVEL_TEST_DPI.
+TEST_F(Velmora, DrawsAtTheDpiOfTheWindow)
+{
+    ASSERT_TRUE(processIsDpiAware);
+    int dpi = windowDpi(frame);
+    const char* expected = std::getenv("QUORVEL_TEST_DPI");
+    ASSERT_EQ(dpi, expected ? std::atoi(expected) : 96) << "the display scale of this run";
+    ASSERT_TRUE(attach17());
+    pump(200);
+    expectDrawnAt(dpi);
+}
+
+// WM_DPICHANGED sent as the system sends it when the window moves to a monitor of
+// another scale: the window takes the suggested rectangle, or keeps its own, and
+// the frame follows the new DPI either way. Detaching, and turning the engine
+// off, give the frame back to the system.
+TEST_F(Velmora, FrameFollowsWmDpiChanged)
+{
+    ASSERT_TRUE(attach17());
+    pump(150);
+    const int from = windowDpi(frame), to = from == 96 ? 144 : 96;
+    const RECT start = screenRect(frame);
+    // Larger either way, so that the controls, which stay where they are, stay in view.
+    const RECT larger = {start.left + 10, start.top + 10, start.left + 10 + (start.right - start.left) * 3 / 2,
+                         start.top + 10 + (start.bottom - start.top) * 3 / 2};
+    struct Step { const char* what; int dpi; RECT suggested; };
+    const Step steps[] = {
+        {"to the other scale, same rectangle", to, start},
+        {"back, same rectangle", from, start},
+        {"to the other scale, another rectangle", to, larger},
+        {"back, rectangle as at first", from, start},
+    };
+    int sent = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        RECT suggested = step.suggested;
+        SendMessageW(frame, WM_DPICHANGED, MAKEWPARAM(step.dpi, step.dpi), reinterpret_cast<LPARAM>(&suggested));
+        pump(150);
+        EXPECT_EQ(record.dpiChanges, ++sent) << "the window gets the message";
+        RECT now = screenRect(frame);
+        EXPECT_TRUE(EqualRect(&now, &step.suggested));
+        expectDrawnAt(step.dpi);
+        // Hit-testing follows the frame: the caption's lowest rows, its border, the client area.
+        RECT c = clientOnScreen(frame);
+        auto hit = [&](int x, int y) { return SendMessageW(frame, WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+        EXPECT_EQ(hit((c.left + c.right) / 2, c.top - 3), HTCAPTION);
+        EXPECT_EQ(hit(now.left, (c.top + c.bottom) / 2), HTBORDER);
+        EXPECT_EQ(hit((c.left + c.right) / 2, (c.top + c.bottom) / 2), HTCLIENT);
+    }
+
+    RECT suggested = start;
+    SendMessageW(frame, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    pump(100);
+    expectInsets(systemInsets(to), "at the other scale");
+    ASSERT_EQ(api.SetEnabled(0), 1);
+    expectInsets(systemInsets(from), "turned off");
+    ASSERT_EQ(api.SetEnabled(1), 1);
+    expectInsets(systemInsets(to), "turned on again");
+    ASSERT_EQ(api.Detach(), 1);
+    expectInsets(systemInsets(from), "detached");
 }
 
 // The image the program carries is this tree's velmora.dll, padded with zeros.
