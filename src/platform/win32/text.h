@@ -15,5 +15,6 @@ std::string narrow(std::wstring_view utf16);
 std::string toAnsi(std::wstring_view utf16);
 
 std::string windowText(HWND window);
+std::wstring windowTextWide(HWND window);
 
 } // namespace win32
