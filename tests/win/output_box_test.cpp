@@ -202,7 +202,9 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
 
     click(box);
     pressCtrl(VK_END);
-    EXPECT_GT(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), lines - 40);
+    // A sent message may be answered before the key is taken from the queue.
+    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0) > lines - 40; },
+                          static_cast<int>(programTimeBound(2000))));
     started = std::chrono::steady_clock::now();
     typeText(L"/*end*/");
     EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) == length + 7; },
