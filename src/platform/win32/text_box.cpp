@@ -149,6 +149,8 @@ void placeCaret(TextBox& b) {
     if (!b.focused) return;
     POINT p = caretPoint(b);
     SetCaretPos(p.x, p.y);
+    // Windows' own caret announces its moves too, Wine's does not: a screen
+    // reader on Windows may hear of a move twice, and only looks again.
     if (!b.caretAt || b.caretAt->x != p.x || b.caretAt->y != p.y) {
         b.caretAt = p;
         announceCaretMove(b.hwnd);
