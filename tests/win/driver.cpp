@@ -793,7 +793,7 @@ AccessibleReading readAccessible(HWND control) {
     joinApartment();
     AccessibleReading reading;
     IAccessible* object = nullptr;
-    // __uuidof: MinGW's oleacc import library has no data behind IID_IAccessible.
+    // __uuidof: MinGW's oleacc import library carries IID_IAccessible as a code stub.
     reading.result = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                 reinterpret_cast<void**>(&object));
     if (FAILED(reading.result)) return reading;

@@ -9,8 +9,9 @@ namespace win32 {
 
 namespace {
 
-// MinGW's oleacc import library declares IID_IAccessible as a function, so
-// the linker may hand out code bytes for it: the interface's own GUID is used.
+// MinGW's oleacc import library carries IID_IAccessible as a code stub, which
+// the linker may take before libuuid's GUID: the GUID comes from the interface's
+// declaration instead.
 const IID& iidAccessible() { return __uuidof(IAccessible); }
 
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -142,7 +143,7 @@ public:
 private:
     ~ControlAccessible() { standard_->Release(); }
 
-    // The window outlived by a client's reference: nothing more to say.
+    // A client's reference outlived the window: nothing more to say.
     static HRESULT gone(BSTR* out) {
         *out = nullptr;
         return E_FAIL;
