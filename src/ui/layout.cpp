@@ -23,8 +23,11 @@ constexpr Control gridLabel(const char* name, const char* parent, int page, int 
                             const char* text) {
     return {name, Kind::TransLabel, parent, page, x, y, w, 24, id, text, black};
 }
-constexpr Control picker(const char* name, const char* parent, int page, int x, int y, int id) {
-    return {name, Kind::ColorPicker, parent, page, x, y, 64, 24, id};
+// A colour picker, named to a screen reader by the label in front of it.
+constexpr Control picker(const char* name, const char* parent, int page, int x, int y, int id, const char* label) {
+    Control c{name, Kind::ColorPicker, parent, page, x, y, 64, 24, id};
+    c.labelledBy = label;
+    return c;
 }
 constexpr Control shape(const char* name, int x, int y, int id) {
     return {name, Kind::ShapeBox, "分组框1", 0, x, y, 120, 32, id, "", black};
@@ -42,9 +45,15 @@ constexpr Control button(const char* name, const char* parent, int page, int x, 
     return {name, Kind::Button, parent, page, x, y, 80, 32, id, text};
 }
 constexpr Control edit(const char* name, const char* parent, int page, int x, int y, int w, int h, int id,
-                       const char* text, bool multiLine) {
-    Control c{name, Kind::EditBox, parent, page, x, y, w, h, id, text};
-    c.multiLine = multiLine;
+                       const char* text) {
+    return {name, Kind::EditBox, parent, page, x, y, w, h, id, text};
+}
+// A multi-line box for generated CSS. No label on the form says what it
+// holds, so it carries the name a screen reader gives it.
+constexpr Control outputBox(const char* name, int page, int x, int y, int w, int h, int id, const char* spokenName) {
+    Control c{name, Kind::EditBox, tabControlName, page, x, y, w, h, id, ""};
+    c.multiLine = true;
+    c.accessibleName = spokenName;
     return c;
 }
 constexpr Control integerBox(const char* name, int x, int y, int id, int limit) {
@@ -91,9 +100,9 @@ constexpr Control table[] = {
     withCursor(hint("透明标签29", tabControlName, 1, 704, 488, 48, 16, 1101, "检查更新", red), Cursor::Hand),
     hint("透明标签31", tabControlName, 1, 8, 488, 96, 16, 1102, "Tamsolen - BY", blue),
     gridLabel("透明标签1", tabControlName, 1, 24, 136, 96, 1103, "所有分类背景颜色"),
-    picker("颜色选择器1", tabControlName, 1, 128, 136, 1104),
-    picker("颜色选择器2", tabControlName, 1, 128, 160, 1105),
-    edit("编辑框1", tabControlName, 1, 400, 120, 240, 344, 1106, "", true),
+    picker("颜色选择器1", tabControlName, 1, 128, 136, 1104, "透明标签1"),
+    picker("颜色选择器2", tabControlName, 1, 128, 160, 1105, "透明标签2"),
+    outputBox("编辑框1", 1, 400, 120, 240, 344, 1106, "导航CSS代码"),
     button("按钮1", tabControlName, 1, 656, 384, 1107, "CSS生成"),
     button("按钮2", tabControlName, 1, 656, 432, 1108, "一键复制"),
     {"分组框1", Kind::GroupBox, tabControlName, 1, 8, 24, 744, 456, 1109, "", blue, groupCaptionFont, Align::Centre},
@@ -115,52 +124,52 @@ constexpr Control table[] = {
     integerBox("编辑框4", 16, 368, 1214, 2),
     hint("透明标签21", "分组框1", 0, 16, 296, 360, 24, 1215, "输入下拉菜单图标地址,不设置请留空,后缀为png or gif.",
          orangeBrown),
-    edit("编辑框3", "分组框1", 0, 144, 272, 232, 24, 1216, "http://XX.gif", false),
-    edit("编辑框2", "分组框1", 0, 144, 240, 232, 24, 1217, "http://XX.png", false),
+    edit("编辑框3", "分组框1", 0, 144, 272, 232, 24, 1216, "http://XX.gif"),
+    edit("编辑框2", "分组框1", 0, 144, 240, 232, 24, 1217, "http://XX.png"),
     hint("透明标签20", "分组框1", 0, 16, 272, 120, 24, 1218, "一级分类下拉菜单按钮", black),
     hint("透明标签19", "分组框1", 0, 16, 240, 120, 24, 1219, "所有分类下拉菜单按钮", black),
-    picker("颜色选择器18", "分组框1", 0, 312, 208, 1220),
+    picker("颜色选择器18", "分组框1", 0, 312, 208, 1220, "透明标签18"),
     gridLabel("透明标签18", "分组框1", 0, 208, 208, 96, 1221, "激活以后文字颜色"),
-    picker("颜色选择器17", "分组框1", 0, 120, 208, 1222),
+    picker("颜色选择器17", "分组框1", 0, 120, 208, 1222, "透明标签17"),
     gridLabel("透明标签17", "分组框1", 0, 16, 208, 96, 1223, "激活以后背景颜色"),
-    picker("颜色选择器16", "分组框1", 0, 312, 184, 1224),
-    picker("颜色选择器15", "分组框1", 0, 312, 160, 1225),
-    picker("颜色选择器14", "分组框1", 0, 312, 136, 1226),
-    picker("颜色选择器5", "分组框1", 0, 312, 112, 1227),
+    picker("颜色选择器16", "分组框1", 0, 312, 184, 1224, "透明标签16"),
+    picker("颜色选择器15", "分组框1", 0, 312, 160, 1225, "透明标签15"),
+    picker("颜色选择器14", "分组框1", 0, 312, 136, 1226, "透明标签14"),
+    picker("颜色选择器5", "分组框1", 0, 312, 112, 1227, "透明标签7"),
     gridLabel("透明标签16", "分组框1", 0, 208, 184, 96, 1228, "三级滑过文字颜色"),
     gridLabel("透明标签15", "分组框1", 0, 208, 160, 96, 1229, "三级滑过背景颜色"),
     gridLabel("透明标签14", "分组框1", 0, 208, 136, 96, 1230, "三级分类文字颜色"),
     gridLabel("透明标签7", "分组框1", 0, 208, 112, 96, 1231, "三级分类背景颜色"),
-    picker("颜色选择器13", "分组框1", 0, 312, 88, 1232),
-    picker("颜色选择器12", "分组框1", 0, 312, 64, 1233),
+    picker("颜色选择器13", "分组框1", 0, 312, 88, 1232, "透明标签13"),
+    picker("颜色选择器12", "分组框1", 0, 312, 64, 1233, "透明标签12"),
     gridLabel("透明标签13", "分组框1", 0, 208, 88, 96, 1234, "二级滑过文字颜色"),
     gridLabel("透明标签12", "分组框1", 0, 208, 64, 96, 1235, "二级滑过背景颜色"),
-    picker("颜色选择器11", "分组框1", 0, 312, 40, 1236),
+    picker("颜色选择器11", "分组框1", 0, 312, 40, 1236, "透明标签9"),
     gridLabel("透明标签9", "分组框1", 0, 208, 40, 96, 1237, "二级分类文字颜色"),
-    picker("颜色选择器10", "分组框1", 0, 312, 16, 1238),
+    picker("颜色选择器10", "分组框1", 0, 312, 16, 1238, "透明标签5"),
     gridLabel("透明标签5", "分组框1", 0, 208, 16, 96, 1239, "二级分类背景颜色"),
-    picker("颜色选择器9", "分组框1", 0, 120, 184, 1240),
+    picker("颜色选择器9", "分组框1", 0, 120, 184, 1240, "透明标签3"),
     gridLabel("透明标签3", "分组框1", 0, 16, 184, 96, 1241, "所有滑过文字颜色"),
-    picker("颜色选择器8", "分组框1", 0, 120, 160, 1242),
-    picker("颜色选择器7", "分组框1", 0, 120, 88, 1243),
+    picker("颜色选择器8", "分组框1", 0, 120, 160, 1242, "透明标签11"),
+    picker("颜色选择器7", "分组框1", 0, 120, 88, 1243, "透明标签10"),
     gridLabel("透明标签11", "分组框1", 0, 16, 160, 96, 1244, "所有滑过背景颜色"),
     gridLabel("透明标签10", "分组框1", 0, 16, 88, 112, 1245, "一级滑过文字颜色"),
-    picker("颜色选择器6", "分组框1", 0, 120, 64, 1246),
+    picker("颜色选择器6", "分组框1", 0, 120, 64, 1246, "透明标签8"),
     gridLabel("透明标签8", "分组框1", 0, 16, 64, 112, 1247, "一级滑过背景颜色"),
-    picker("颜色选择器4", "分组框1", 0, 120, 40, 1248),
+    picker("颜色选择器4", "分组框1", 0, 120, 40, 1248, "透明标签6"),
     gridLabel("透明标签6", "分组框1", 0, 16, 40, 104, 1249, "一级分类文字颜色"),
-    picker("颜色选择器3", "分组框1", 0, 120, 16, 1250),
+    picker("颜色选择器3", "分组框1", 0, 120, 16, 1250, "透明标签4"),
     gridLabel("透明标签4", "分组框1", 0, 16, 16, 104, 1251, "一级分类背景颜色"),
     gridLabel("透明标签2", "分组框1", 0, 16, 136, 96, 1252, "所有分类文字颜色"),
 
     // Page 2, on the tab control.
     button("按钮6", tabControlName, 2, 664, 456, 2101, "一键复制"),
     button("按钮5", tabControlName, 2, 664, 416, 2102, "CSS生成"),
-    edit("编辑框7", tabControlName, 2, 328, 416, 320, 72, 2103, "", true),
+    outputBox("编辑框7", 2, 328, 416, 320, 72, 2103, "背景CSS代码"),
     hint("透明标签35", tabControlName, 2, 328, 384, 264, 16, 2104, "注：输入需要置固定背景的图片", orangeBrown),
     hint("透明标签34", tabControlName, 2, 328, 328, 416, 16, 2105,
          "图片地址：                                         最佳尺寸1920*950px", orangeBrown),
-    edit("编辑框6", tabControlName, 2, 328, 352, 416, 24, 2106, "", false),
+    edit("编辑框6", tabControlName, 2, 328, 352, 416, 24, 2106, ""),
     hint("透明标签33", tabControlName, 2, 168, 208, 152, 16, 2107, "代码放在导航-显示设置区→", orangeBrown),
     picture("图片框3", tabControlName, 2, 328, 24, 424, 288, 2108, Picture::C, true),
     hint("透明标签32", tabControlName, 2, 24, 264, 256, 16, 2109, "↓页面设置-页面背景色取消显示-背景图设置无",
@@ -196,6 +205,14 @@ std::string propertyMisuse(std::string_view control, Kind kind) {
     if (c->kind != kind)
         return "控件“" + std::string(control) + "”是" + kindName(c->kind) + "，没有" + kindName(kind) + "的属性";
     return {};
+}
+
+std::string_view nameForScreenReader(const Control& control) {
+    if (control.labelledBy) {
+        const Control* label = find(control.labelledBy);
+        return label ? label->text : "";
+    }
+    return control.accessibleName ? control.accessibleName : "";
 }
 
 const Control* find(std::string_view name) {

@@ -58,6 +58,10 @@ struct Control {
     Cursor cursor = Cursor::Arrow;
     Picture picture = Picture::None; // PicBox
     bool stretch = false;      // PicBox: stretch to the box instead of own size at top-left
+    // What a screen reader calls the control: the text of the label that names
+    // it on the form, or a name of its own where no label on the form says it.
+    const char* labelledBy = nullptr;     // a TransLabel
+    const char* accessibleName = nullptr;
 };
 
 inline constexpr const char* mainWindowName = "窗口";
@@ -73,6 +77,10 @@ std::span<const char* const> tabCaptions();
 
 // nullptr when there is no control of that name.
 const Control* find(std::string_view name);
+
+// What a screen reader calls the control (labelledBy's text, or its
+// accessibleName); empty when it has neither.
+std::string_view nameForScreenReader(const Control& control);
 
 // The kind's name ("EditBox", "ColorPicker").
 inline const char* kindName(Kind kind) { return kindNames[static_cast<std::size_t>(kind)]; }

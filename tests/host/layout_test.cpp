@@ -92,6 +92,54 @@ TEST(Layout, TileLabelsLieInsideAndAboveTheirTiles) {
     }
 }
 
+namespace {
+
+// Where a control lies on the tab control: its page and its place in the
+// tab's client area (a group box's children are placed in the group box).
+struct PlaceOnTab {
+    int page, x, y;
+};
+
+PlaceOnTab placeOnTab(const layout::Control& c) {
+    PlaceOnTab p{c.page, c.x, c.y};
+    for (const layout::Control* parent = layout::find(c.parent); parent && parent->kind == layout::Kind::GroupBox;
+         parent = layout::find(parent->parent)) {
+        p.page = parent->page;
+        p.x += parent->x;
+        p.y += parent->y;
+    }
+    return p;
+}
+
+} // namespace
+
+// A screen reader names each colour picker by the label a person reads in
+// front of it: the nearest label starting left of it on its row (some reach
+// under it), whatever that label's parent (the second picker sits on the tab,
+// its label in the group box).
+TEST(Layout, EachPickerIsNamedByTheNearestLabelToItsLeftOnItsRow) {
+    int pickers = 0;
+    for (const layout::Control& picker : layout::controls()) {
+        if (picker.kind != layout::Kind::ColorPicker) continue;
+        ++pickers;
+        SCOPED_TRACE(picker.name);
+        const PlaceOnTab at = placeOnTab(picker);
+        const layout::Control* nearest = nullptr;
+        for (const layout::Control& c : layout::controls()) {
+            if (c.kind != layout::Kind::TransLabel) continue;
+            const PlaceOnTab p = placeOnTab(c);
+            if (p.page != at.page || p.y != at.y || p.x >= at.x) continue;
+            if (!nearest || p.x > placeOnTab(*nearest).x) nearest = &c;
+        }
+        ASSERT_NE(nearest, nullptr);
+        ASSERT_NE(picker.labelledBy, nullptr);
+        EXPECT_STREQ(picker.labelledBy, nearest->name);
+        EXPECT_EQ(layout::nameForScreenReader(picker), nearest->text);
+        EXPECT_FALSE(layout::nameForScreenReader(picker).empty());
+    }
+    EXPECT_EQ(pickers, 18);
+}
+
 TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
     using bindings::Event;
     std::set<std::pair<std::string, Event>> pairs;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -782,6 +783,125 @@ ClipboardHold::ClipboardHold() : held_(OpenClipboard(nullptr) != FALSE) {}
 
 ClipboardHold::~ClipboardHold() {
     if (held_) CloseClipboard();
+}
+
+namespace {
+
+// A screen reader's thread is a COM apartment of its own.
+void joinApartment() {
+    static thread_local bool joined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)joined;
+}
+
+std::string fromBstr(BSTR text) {
+    std::string out = text ? narrow(std::wstring(text, SysStringLen(text))) : std::string();
+    SysFreeString(text);
+    return out;
+}
+
+} // namespace
+
+AccessibleReading readAccessible(HWND control) {
+    joinApartment();
+    AccessibleReading reading;
+    IAccessible* object = nullptr;
+    // __uuidof: MinGW's oleacc import library carries IID_IAccessible as a code stub.
+    reading.result = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&object));
+    if (FAILED(reading.result)) return reading;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    auto note = [&](HRESULT hr) {
+        if (FAILED(hr) && SUCCEEDED(reading.result)) reading.result = hr;
+    };
+    BSTR text = nullptr;
+    note(object->get_accName(self, &text));
+    reading.name = fromBstr(text);
+    text = nullptr;
+    note(object->get_accValue(self, &text));
+    reading.value = fromBstr(text);
+    VARIANT v;
+    VariantInit(&v);
+    note(object->get_accRole(self, &v));
+    if (v.vt == VT_I4) reading.role = v.lVal;
+    VariantClear(&v);
+    note(object->get_accState(self, &v));
+    if (v.vt == VT_I4) reading.state = v.lVal;
+    VariantClear(&v);
+    object->Release();
+    if (reading.result == S_FALSE) reading.result = S_OK;
+    return reading;
+}
+
+WinEventLog* WinEventLog::active_ = nullptr;
+
+WinEventLog::WinEventLog(DWORD pid) {
+    active_ = this;
+    hook_ = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, received, pid, 0, WINEVENT_OUTOFCONTEXT);
+}
+
+WinEventLog::~WinEventLog() {
+    if (hook_) UnhookWinEvent(hook_);
+    active_ = nullptr;
+}
+
+void CALLBACK WinEventLog::received(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (active_ && child == CHILDID_SELF) active_->events_.push_back({event, window, object});
+}
+
+int WinEventLog::count(DWORD event, HWND window, LONG object) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
+        return e.event == event && e.window == window && e.object == object;
+    }));
+}
+
+namespace {
+
+void pumpMessages() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+} // namespace
+
+bool WinEventLog::waitFor(DWORD event, HWND window, LONG object, int timeoutMs) {
+    return waitUntil(
+        [&] {
+            pumpMessages();
+            return count(event, window, object) > 0;
+        },
+        timeoutMs);
+}
+
+int WinEventLog::countAfter(int ms, DWORD event, HWND window, LONG object) {
+    waitUntil(
+        [] {
+            pumpMessages();
+            return false;
+        },
+        ms);
+    return count(event, window, object);
+}
+
+void WinEventLog::clear() {
+    pumpMessages();
+    events_.clear();
+}
+
+CaretPlace caretOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    CaretPlace place;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+        place.window = info.hwndCaret;
+        place.rect = info.rcCaret;
+    }
+    return place;
 }
 
 } // namespace driver

@@ -1,9 +1,12 @@
 // The navigation page through the real window: colours picked in the
 // drop-down and in the colour dialog, the twenty-five rules in "编辑框1", the
-// copy and its clipboard bytes, and the preview tiles following the pointer.
+// copy and its clipboard bytes, the preview tiles following the pointer, and
+// what a screen reader reads and hears of the colour pickers.
 // Expected texts, places and colours are written out here from the design,
 // not read from the program's own tables.
 #include "driver.h"
+
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,69 @@ TEST(NavigationCss, ColoursFromTheDropDownAndTheDialogGoIntoTheirLines) {
     values[6] = values[20] = "#996633";
     values[9] = "#0c0b0a";
     EXPECT_EQ(text(app.control("编辑框1")), expectedCss(values));
+}
+
+// What a screen reader reads of each colour picker, asked from this process
+// through Active Accessibility: the text of the label in front of it as its
+// name, its colour as CSS colour text as its value, and a value change
+// whenever the colour changes.
+TEST(ColourPickers, AScreenReaderReadsEachByItsLabelWithItsColourAndHearsItChange) {
+    App app;
+    ASSERT_TRUE(app.started());
+    const struct {
+        const char* picker;
+        const char* label;
+        const char* name;
+    } pickers[] = {
+        {"颜色选择器1", "透明标签1", "所有分类背景颜色"},   {"颜色选择器2", "透明标签2", "所有分类文字颜色"},
+        {"颜色选择器3", "透明标签4", "一级分类背景颜色"},   {"颜色选择器4", "透明标签6", "一级分类文字颜色"},
+        {"颜色选择器6", "透明标签8", "一级滑过背景颜色"},   {"颜色选择器7", "透明标签10", "一级滑过文字颜色"},
+        {"颜色选择器8", "透明标签11", "所有滑过背景颜色"},  {"颜色选择器9", "透明标签3", "所有滑过文字颜色"},
+        {"颜色选择器17", "透明标签17", "激活以后背景颜色"}, {"颜色选择器10", "透明标签5", "二级分类背景颜色"},
+        {"颜色选择器11", "透明标签9", "二级分类文字颜色"},  {"颜色选择器12", "透明标签12", "二级滑过背景颜色"},
+        {"颜色选择器13", "透明标签13", "二级滑过文字颜色"}, {"颜色选择器5", "透明标签7", "三级分类背景颜色"},
+        {"颜色选择器14", "透明标签14", "三级分类文字颜色"}, {"颜色选择器15", "透明标签15", "三级滑过背景颜色"},
+        {"颜色选择器16", "透明标签16", "三级滑过文字颜色"}, {"颜色选择器18", "透明标签18", "激活以后文字颜色"},
+    };
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.picker);
+        AccessibleReading r = readAccessible(app.control(p.picker));
+        ASSERT_EQ(r.result, S_OK) << std::hex << r.result;
+        EXPECT_EQ(r.name, p.name);
+        EXPECT_EQ(r.name, text(app.control(p.label)));
+        EXPECT_EQ(r.value, "#000000");
+        EXPECT_EQ(r.role, ROLE_SYSTEM_COMBOBOX);
+        EXPECT_EQ(r.state & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_FOCUSED),
+                  STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_HASPOPUP);
+    }
+
+    HWND picker = app.control("颜色选择器3");
+    WinEventLog events(app.processId());
+    ASSERT_TRUE(events.hooked());
+    const struct {
+        const char* what;
+        int namedIndex; // -1: through the colour dialog
+        COLORREF colour;
+        const char* value;
+        bool changes;
+    } picks[] = {
+        {"红色 from the drop-down", 2, RGB(0xFF, 0x00, 0x00), "#ff0000", true},
+        {"the same again", 2, RGB(0xFF, 0x00, 0x00), "#ff0000", false},
+        {"from the dialog", -1, RGB(0xE4, 0x39, 0x3C), "#e4393c", true},
+    };
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.what);
+        events.clear();
+        ASSERT_TRUE(p.namedIndex >= 0 ? pickNamedColour(picker, p.namedIndex)
+                                      : pickColourInDialog(app.processId(), picker, p.colour));
+        if (p.changes)
+            EXPECT_TRUE(events.waitFor(EVENT_OBJECT_VALUECHANGE, picker, OBJID_CLIENT));
+        else
+            EXPECT_EQ(events.countAfter(300, EVENT_OBJECT_VALUECHANGE, picker, OBJID_CLIENT), 0);
+        AccessibleReading r = readAccessible(picker);
+        EXPECT_EQ(r.value, p.value);
+        EXPECT_EQ(r.state & STATE_SYSTEM_FOCUSED, STATE_SYSTEM_FOCUSED);
+    }
 }
 
 TEST(NavigationCss, PixelBoxesAreRewrittenBeforeTheClickAndASecondClickGivesTheSameLines) {

@@ -1,8 +1,11 @@
 // The multi-line output boxes as a person uses them: typing and the editing
 // keys, the clipboard keys, Tab in and out, selecting with the mouse, the
-// context menu, the selection drawn only while the box has the focus, and a
-// megabyte-long rule that can still be scrolled and edited.
+// context menu, the selection drawn only while the box has the focus, a
+// megabyte-long rule that can still be scrolled and edited, and what a screen
+// reader reads and hears of the boxes.
 #include "driver.h"
+
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -199,7 +202,9 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
 
     click(box);
     pressCtrl(VK_END);
-    EXPECT_GT(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), lines - 40);
+    // A sent message may be answered before the key is taken from the queue.
+    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0) > lines - 40; },
+                          static_cast<int>(programTimeBound(2000))));
     started = std::chrono::steady_clock::now();
     typeText(L"/*end*/");
     EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) == length + 7; },
@@ -216,6 +221,132 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
     EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), bottom - 6);
     pressCtrl(VK_HOME);
     EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+// What a screen reader reads of the two boxes, asked from this process
+// through Active Accessibility: each is editable text named by what it holds,
+// its value is its text, and its focus and read-only states are as they are.
+TEST(OutputBox, AScreenReaderReadsEachBoxByWhatItHoldsWithItsTextAndStates) {
+    App app;
+    ASSERT_TRUE(app.started());
+    const struct {
+        const char* box;
+        const char* name;
+        bool onFirstPage;
+    } boxes[] = {{"编辑框1", "导航CSS代码", true}, {"编辑框7", "背景CSS代码", false}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        AccessibleReading r = readAccessible(app.control(b.box));
+        ASSERT_EQ(r.result, S_OK) << std::hex << r.result;
+        EXPECT_EQ(r.name, b.name);
+        EXPECT_EQ(r.role, ROLE_SYSTEM_TEXT);
+        EXPECT_EQ(r.value, "");
+        EXPECT_EQ(r.state & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY),
+                  STATE_SYSTEM_FOCUSABLE);
+        EXPECT_EQ((r.state & STATE_SYSTEM_INVISIBLE) != 0, !b.onFirstPage);
+    }
+
+    HWND box = app.control("编辑框1");
+    click(app.control("按钮1"));
+    ASSERT_TRUE(waitUntil([&] { return text(box).size() == 1334; }));
+    click(box);
+    pressCtrl(VK_END);
+    typeText(L"/*导航*/");
+    AccessibleReading r = readAccessible(box);
+    EXPECT_EQ(r.value, text(box));
+    EXPECT_TRUE(r.value.ends_with("/*导航*/"));
+    EXPECT_EQ(r.state & (STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY), STATE_SYSTEM_FOCUSED);
+
+    // Made read-only, the box says so and takes no typing, but still selects and copies.
+    const std::string before = text(box);
+    const int whiteBefore = Snapshot(box).count(RGB(255, 255, 255));
+    SendMessageW(box, EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(readAccessible(box).state & STATE_SYSTEM_READONLY, STATE_SYSTEM_READONLY);
+    pause(200);
+    EXPECT_LT(Snapshot(box).count(RGB(255, 255, 255)), whiteBefore / 10) << "a read-only box has a grey ground";
+    typeText(L"x");
+    press(VK_BACK);
+    pressCtrl('A');
+    setClipboardUnicode(L"");
+    pressCtrl('X');
+    EXPECT_EQ(narrow(clipboardUnicode()), "");
+    pressCtrl('C');
+    EXPECT_EQ(narrow(clipboardUnicode()), before);
+    pressCtrl('V');
+    EXPECT_EQ(text(box), before);
+    SendMessageW(box, EM_SETREADONLY, FALSE, 0);
+    EXPECT_EQ(readAccessible(box).state & STATE_SYSTEM_READONLY, 0);
+    pressCtrl(VK_END);
+    typeText(L"x");
+    EXPECT_EQ(text(box), before + "x");
+
+    // Another control takes the focus; the background page's box shows with its page.
+    click(app.control("编辑框2"));
+    EXPECT_EQ(readAccessible(box).state & STATE_SYSTEM_FOCUSED, 0);
+    switchToPage(app, 2);
+    HWND background = app.control("编辑框7");
+    click(app.control("编辑框6"));
+    typeText(L"http://x.jpg");
+    click(app.control("按钮5"));
+    ASSERT_TRUE(waitUntil([&] { return !text(background).empty(); }));
+    r = readAccessible(background);
+    EXPECT_EQ(r.value, text(background));
+    EXPECT_EQ(r.state & STATE_SYSTEM_INVISIBLE, 0);
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+// The events a screen reader follows a box by: a value change when the text
+// changes, and the caret's location change at each move, with the system's
+// caret where the box draws it.
+TEST(OutputBox, AScreenReaderHearsOfEachTextChangeAndCaretMove) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND box = app.control("编辑框1");
+    WinEventLog events(app.processId());
+    ASSERT_TRUE(events.hooked());
+    click(app.control("按钮1"));
+    EXPECT_TRUE(events.waitFor(EVENT_OBJECT_VALUECHANGE, box, OBJID_CLIENT));
+
+    // The caret at the start, after a word, and at the end, each announced
+    // and each where the box places the character at the caret.
+    click(box);
+    const struct {
+        const char* what;
+        WORD key; // with Ctrl
+    } moves[] = {{"Ctrl+Home", VK_HOME}, {"Ctrl+Right", VK_RIGHT}, {"Ctrl+End", VK_END}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        events.clear();
+        pressCtrl(m.key);
+        EXPECT_TRUE(events.waitFor(EVENT_OBJECT_LOCATIONCHANGE, box, OBJID_CARET));
+        const size_t caret = selectionOf(box).end;
+        const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, caret, 0);
+        const CaretPlace place = caretOf(box);
+        EXPECT_EQ(place.window, box);
+        EXPECT_EQ(place.rect.left, static_cast<short>(LOWORD(at)));
+        EXPECT_EQ(place.rect.top, static_cast<short>(HIWORD(at)));
+        // Moving the caret changes no text.
+        EXPECT_EQ(events.countAfter(100, EVENT_OBJECT_VALUECHANGE, box, OBJID_CLIENT), 0);
+    }
+    // A key that leaves the caret where it is tells nothing.
+    events.clear();
+    press(VK_END);
+    EXPECT_EQ(events.countAfter(300, EVENT_OBJECT_LOCATIONCHANGE, box, OBJID_CARET), 0);
+    // Typing changes the text and moves the caret; so does taking it back.
+    const struct {
+        const char* what;
+        void (*edit)();
+    } edits[] = {{"typing", [] { typeText(L"x"); }}, {"Ctrl+Z", [] { pressCtrl('Z'); }}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        events.clear();
+        e.edit();
+        EXPECT_TRUE(events.waitFor(EVENT_OBJECT_VALUECHANGE, box, OBJID_CLIENT));
+        EXPECT_TRUE(events.waitFor(EVENT_OBJECT_LOCATIONCHANGE, box, OBJID_CARET));
+    }
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);
 }

@@ -43,12 +43,14 @@ std::optional<std::string> toAnsiExactly(std::wstring_view utf16) {
     return out;
 }
 
-std::string windowText(HWND window) {
+std::wstring windowTextWide(HWND window) {
     int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     int got = GetWindowTextW(window, text.data(), length + 1);
     text.resize(static_cast<size_t>(got < 0 ? 0 : got));
-    return narrow(text);
+    return text;
 }
+
+std::string windowText(HWND window) { return narrow(windowTextWide(window)); }
 
 } // namespace win32

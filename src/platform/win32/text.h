@@ -19,5 +19,6 @@ std::string toAnsi(std::wstring_view utf16);
 std::optional<std::string> toAnsiExactly(std::wstring_view utf16);
 
 std::string windowText(HWND window);
+std::wstring windowTextWide(HWND window);
 
 } // namespace win32

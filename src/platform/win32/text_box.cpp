@@ -1,6 +1,7 @@
 #include "platform/win32/text_box.h"
 
 #include "platform/text_edit.h"
+#include "platform/win32/accessible.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/window_class.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -94,11 +96,16 @@ struct TextBox {
     bool focused = false;
     bool dragging = false;
     wchar_t pendingHigh = 0; // first half of a pair typed as two characters
+    // Where the caret was last put, so a screen reader hears of real moves only.
+    std::optional<POINT> caretAt;
 };
 
 TextBox* boxOf(HWND hwnd) { return reinterpret_cast<TextBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 bool multiLine(const TextBox& b) { return (GetWindowLongW(b.hwnd, GWL_STYLE) & ES_MULTILINE) != 0; }
+
+// A read-only box still selects, copies and scrolls; only the program changes its text.
+bool readOnly(const TextBox& b) { return (GetWindowLongW(b.hwnd, GWL_STYLE) & ES_READONLY) != 0; }
 
 RECT clientRect(const TextBox& b) {
     RECT r{};
@@ -138,10 +145,16 @@ POINT caretPoint(const TextBox& b) {
     return {x, y};
 }
 
-void placeCaret(const TextBox& b) {
+void placeCaret(TextBox& b) {
     if (!b.focused) return;
     POINT p = caretPoint(b);
     SetCaretPos(p.x, p.y);
+    // Windows' own caret announces its moves too, Wine's does not: a screen
+    // reader on Windows may hear of a move twice, and only looks again.
+    if (!b.caretAt || b.caretAt->x != p.x || b.caretAt->y != p.y) {
+        b.caretAt = p;
+        announceCaretMove(b.hwnd);
+    }
     // An input method shows what is being composed where the caret is.
     if (HIMC context = ImmGetContext(b.hwnd)) {
         COMPOSITIONFORM form{};
@@ -179,6 +192,7 @@ void caretMoved(TextBox& b) {
 
 void textChanged(TextBox& b) {
     caretMoved(b);
+    announceValueChange(b.hwnd);
     notifyParent(b, EN_UPDATE);
     notifyParent(b, EN_CHANGE);
 }
@@ -203,23 +217,33 @@ void copy(TextBox& b) {
 }
 
 void cut(TextBox& b) {
-    if (!b.editor.hasSelection()) return;
+    if (!b.editor.hasSelection() || readOnly(b)) return;
     // Nothing is taken out of the box unless it reached the clipboard.
     if (!putTextOnClipboard(b.hwnd, toWide(b.editor.selectedText()))) return;
     edited(b, b.editor.paste(u""));
 }
 
 void paste(TextBox& b) {
+    if (readOnly(b)) return;
     std::optional<std::wstring> text = textFromClipboard(b.hwnd);
     if (!text) return;
     edited(b, b.editor.paste(toU16(text->data(), text->size())));
 }
 
-void clearSelection(TextBox& b) { edited(b, b.editor.paste(u"")); }
+void clearSelection(TextBox& b) {
+    if (!readOnly(b)) edited(b, b.editor.paste(u""));
+}
+
+bool undo(TextBox& b) {
+    if (readOnly(b) || !b.editor.undo()) return false;
+    textChanged(b);
+    return true;
+}
 
 // ---- painting ---------------------------------------------------------------
 
-void drawLine(TextBox& b, HDC dc, size_t index, int y, size_t selStart, size_t selEnd, int right, bool enabled) {
+void drawLine(TextBox& b, HDC dc, size_t index, int y, size_t selStart, size_t selEnd, int right, COLORREF fore,
+              COLORREF back) {
     const textedit::Line& line = b.editor.lines()[index];
     const std::u16string& text = b.editor.text();
     // Only what reaches into the box is drawn (blanks may hang far past its edge).
@@ -246,8 +270,8 @@ void drawLine(TextBox& b, HDC dc, size_t index, int y, size_t selStart, size_t s
         int width = 0;
         for (size_t i = run.begin; i < run.end; ++i) width += dx[i];
         RECT cell{runX, y, runX + width, y + b.lineHeight};
-        SetTextColor(dc, run.selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
-        SetBkColor(dc, run.selected ? GetSysColor(COLOR_HIGHLIGHT) : enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, run.selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fore);
+        SetBkColor(dc, run.selected ? GetSysColor(COLOR_HIGHLIGHT) : back);
         ExtTextOutW(dc, cell.left, y, ETO_OPAQUE | ETO_CLIPPED, &cell, units.data() + run.begin,
                     static_cast<UINT>(run.end - run.begin), dx.data() + run.begin);
         runX += width;
@@ -263,7 +287,10 @@ void onPaint(TextBox& b) {
         BufferedPaint buffer(target, r);
         HDC dc = buffer.dc();
         bool enabled = IsWindowEnabled(b.hwnd);
-        fillRect(dc, r, enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
+        // Greyed text when disabled; a grey ground, as the system's boxes have, when read-only too.
+        COLORREF fore = enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT);
+        COLORREF back = enabled && !readOnly(b) ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE);
+        fillRect(dc, r, back);
         SelectObject(dc, b.font ? static_cast<HGDIOBJ>(b.font) : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, OPAQUE);
         // The selection shows only while the box has the keyboard focus.
@@ -273,7 +300,7 @@ void onPaint(TextBox& b) {
         for (size_t i = b.firstLine, row = 0; i < count; ++i, ++row) {
             int y = marginTop + static_cast<int>(row) * b.lineHeight;
             if (y >= r.bottom) break;
-            drawLine(b, dc, i, y, selStart, selEnd, r.right - marginX, enabled);
+            drawLine(b, dc, i, y, selStart, selEnd, r.right - marginX, fore, back);
         }
         buffer.finish();
     }
@@ -347,6 +374,7 @@ bool onKeyDown(TextBox& b, WPARAM key) {
     case VK_PRIOR: go(Move::PageUp); return true;
     case VK_NEXT: go(Move::PageDown); return true;
     case VK_DELETE:
+        if (readOnly(b)) return true;
         if (shift) {
             cut(b);
         } else {
@@ -365,9 +393,13 @@ void onChar(TextBox& b, wchar_t c) {
     switch (c) {
     case 0x01: b.editor.selectAll(); caretMoved(b); return;      // Ctrl+A
     case 0x03: copy(b); return;                                  // Ctrl+C
+    default: break;
+    }
+    if (readOnly(b)) return;
+    switch (c) {
     case 0x16: paste(b); return;                                 // Ctrl+V
     case 0x18: cut(b); return;                                   // Ctrl+X
-    case 0x1A: if (b.editor.undo()) textChanged(b); return;      // Ctrl+Z
+    case 0x1A: undo(b); return;                                  // Ctrl+Z
     case 0x08: edited(b, b.editor.deleteBackward(false)); return;
     case 0x7F: edited(b, b.editor.deleteBackward(true)); return; // Ctrl+Backspace
     case L'\r':
@@ -407,22 +439,24 @@ void onContextMenu(TextBox& b, LPARAM at) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     bool selected = b.editor.hasSelection();
+    bool editable = !readOnly(b);
     auto add = [&](UINT id, const wchar_t* caption, bool enabled) {
         AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
     };
-    add(cmdUndo, L"撤消(&U)", b.editor.canUndo());
+    add(cmdUndo, L"撤消(&U)", editable && b.editor.canUndo());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(cmdCut, L"剪切(&T)", selected);
+    add(cmdCut, L"剪切(&T)", editable && selected);
     add(cmdCopy, L"复制(&C)", selected);
-    add(cmdPaste, L"粘贴(&P)", IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT));
-    add(cmdDelete, L"删除(&D)", selected);
+    add(cmdPaste, L"粘贴(&P)",
+        editable && (IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT)));
+    add(cmdDelete, L"删除(&D)", editable && selected);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     add(cmdSelectAll, L"全选(&A)", !b.editor.text().empty());
     UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, b.hwnd, nullptr));
     DestroyMenu(menu);
     switch (chosen) {
-    case cmdUndo: if (b.editor.undo()) textChanged(b); break;
+    case cmdUndo: undo(b); break;
     case cmdCut: cut(b); break;
     case cmdCopy: copy(b); break;
     case cmdPaste: paste(b); break;
@@ -436,6 +470,7 @@ void onContextMenu(TextBox& b, LPARAM at) {
 
 void onSetFocus(TextBox& b) {
     b.focused = true;
+    b.caretAt.reset(); // a new caret: its first place is news
     CreateCaret(b.hwnd, nullptr, 1, b.lineHeight);
     placeCaret(b);
     ShowCaret(b.hwnd);
@@ -524,10 +559,14 @@ LRESULT onEditMessage(TextBox& b, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINESCROLL: scrollBy(b, static_cast<long>(lParam)); return TRUE;
     case EM_CANUNDO: return e.canUndo();
     case EM_UNDO:
-    case WM_UNDO:
-        if (!e.undo()) return FALSE;
-        textChanged(b);
+    case WM_UNDO: return undo(b) ? TRUE : FALSE;
+    case EM_SETREADONLY: {
+        LONG style = GetWindowLongW(b.hwnd, GWL_STYLE);
+        SetWindowLongW(b.hwnd, GWL_STYLE, wParam ? style | ES_READONLY : style & ~ES_READONLY);
+        InvalidateRect(b.hwnd, nullptr, FALSE);
+        announceStateChange(b.hwnd);
         return TRUE;
+    }
     case EM_EMPTYUNDOBUFFER: e.clearUndo(); return 0;
     case EM_GETMODIFY: return e.modified();
     case EM_SETMODIFY: e.setModified(wParam != 0); return 0;

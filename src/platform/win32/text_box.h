@@ -2,8 +2,9 @@
 // wraps a long line in time that grows with the square of its length, so a
 // megabyte-long rule would freeze the window; this box wraps in one pass and
 // only draws the lines in view. It answers the edit-control messages that
-// programs and tests use (text, selection, line count, undo, the clipboard
-// messages) and keeps the usual keys, mouse selection and context menu.
+// programs and tests use (text, selection, line count, undo, read-only, the
+// clipboard messages) and keeps the usual keys, mouse selection and context
+// menu. Screen readers hear of its text changes and caret moves.
 #pragma once
 
 #include <windows.h>

@@ -2,10 +2,13 @@
 // opens a menu of 32 named colours and "其它颜色...", the system's colour dialog.
 #include "platform/win32/controls/control.h"
 
+#include "css/colour_text.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
 #include <commdlg.h>
+#include <oleacc.h>
 
 namespace win32 {
 
@@ -64,6 +67,15 @@ struct ColorPicker final : ControlWindow {
 
     Colour colour() const override { return chosen; }
 
+    // Spoken as a combo box: a value that is read out, with a list of choices behind it.
+    bool describesItself() const override { return true; }
+    void describe(AccessibleFacts& facts) const override {
+        facts.name = widen(layout::nameForScreenReader(*spec));
+        facts.value = widen(cssColourText(chosen));
+        facts.role = ROLE_SYSTEM_COMBOBOX;
+        facts.states = STATE_SYSTEM_HASPOPUP;
+    }
+
     CreateArgs createArgs() const override {
         return {.className = L"QuorvelColorPicker", .ownClass = true, .classStyle = CS_DBLCLKS,
                 .style = WS_TABSTOP, .exStyle = WS_EX_NOPARENTNOTIFY};
@@ -118,8 +130,10 @@ struct ColorPicker final : ControlWindow {
     }
 
     void setChosen(Colour colour) {
+        Colour before = chosen;
         chosen = colour & 0x00FFFFFF;
         repaintNow();
+        if (chosen != before) announceValueChange(hwnd);
     }
 
     void chooseMoreColours() {

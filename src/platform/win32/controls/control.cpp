@@ -23,6 +23,19 @@ std::map<std::tuple<std::string, int, int>, HFONT> fontCache;
 
 ControlWindow* fromUserData(HWND hwnd) { return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
+// Looked up at every query: a screen reader may hold the object longer than the window lives.
+bool describeControl(HWND hwnd, AccessibleFacts& facts) {
+    const ControlWindow* c = IsWindow(hwnd) ? controlOf(hwnd) : nullptr;
+    if (!c || !c->describesItself()) return false;
+    c->describe(facts);
+    return true;
+}
+
+// WM_GETOBJECT for a kind that describes itself; any other is left to the system.
+bool answerAccessibility(const ControlWindow& c, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return c.describesItself() && answerGetObject(c.hwnd, wParam, lParam, describeControl, result);
+}
+
 } // namespace
 
 HFONT fontFor(const layout::Font& font, int dpi) {
@@ -144,6 +157,9 @@ LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wPa
     LRESULT result = 0;
     if (c->onMessage(message, wParam, lParam, result)) return result;
     switch (message) {
+    case WM_GETOBJECT:
+        if (answerAccessibility(*c, wParam, lParam, result)) return result;
+        break;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: c->paint(); return 0;
     // A child asking for what lies below it; only a container draws anything.
@@ -164,7 +180,9 @@ LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wPa
 LRESULT CALLBACK ControlWindow::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                              DWORD_PTR self) {
     LRESULT result = 0;
-    if (reinterpret_cast<ControlWindow*>(self)->onMessage(message, wParam, lParam, result)) return result;
+    auto* c = reinterpret_cast<ControlWindow*>(self);
+    if (c->onMessage(message, wParam, lParam, result)) return result;
+    if (message == WM_GETOBJECT && answerAccessibility(*c, wParam, lParam, result)) return result;
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

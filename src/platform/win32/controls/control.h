@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/win32/accessible.h"
 #include "ui/bindings.h"
 #include "ui/layout.h"
 #include "ui/scale.h"
@@ -56,6 +57,10 @@ public:
     virtual bool onNotify(const NMHDR&, LRESULT&) { return false; }
     // GDI objects of its own, released once the window is gone.
     virtual void releaseResources() {}
+    // What a screen reader is told of a kind the system cannot describe (a
+    // drawn one, the multi-line box); the other kinds are left to the system.
+    virtual bool describesItself() const { return false; }
+    virtual void describe(AccessibleFacts&) const {}
 
     void repaintNow() const;
 

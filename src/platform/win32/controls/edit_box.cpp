@@ -8,6 +8,7 @@
 #include "ui/integer_box.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <string>
@@ -32,6 +33,17 @@ struct EditBox : ControlWindow {
     void onCreated() override {
         // No box but the integer boxes has a length limit (the default is about 32K).
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        // The runtime's own multi-line box answers screen readers through this object.
+        if (spec->multiLine) subclass();
+    }
+
+    // The system describes its own edit boxes; the multi-line one is the runtime's.
+    bool describesItself() const override { return spec->multiLine; }
+    void describe(AccessibleFacts& facts) const override {
+        facts.name = widen(layout::nameForScreenReader(*spec));
+        facts.value = windowTextWide(hwnd);
+        facts.role = ROLE_SYSTEM_TEXT;
+        if (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) facts.states |= STATE_SYSTEM_READONLY;
     }
 };
 

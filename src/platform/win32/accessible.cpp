@@ -1,0 +1,183 @@
+#include "platform/win32/accessible.h"
+
+#include <oleacc.h>
+#include <oleidl.h>
+
+#include <new>
+
+namespace win32 {
+
+namespace {
+
+// MinGW's oleacc import library carries IID_IAccessible as a code stub, which
+// the linker may take before libuuid's GUID: the GUID comes from the interface's
+// declaration instead.
+const IID& iidAccessible() { return __uuidof(IAccessible); }
+
+bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+// Empty text is "none": S_FALSE with no string, as clients expect.
+HRESULT textResult(const std::wstring& text, BSTR* out) {
+    *out = nullptr;
+    if (text.empty()) return S_FALSE;
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// The system's standard object for the client area knows where the window is,
+// its parent, focus and visibility; this one adds what only the control knows
+// and hands everything else on.
+class ControlAccessible final : public IAccessible, public IOleWindow {
+public:
+    ControlAccessible(HWND window, DescribeWindow describe, IAccessible* standard)
+        : window_(window), describe_(describe), standard_(standard) {}
+    ControlAccessible(const ControlAccessible&) = delete;
+    ControlAccessible& operator=(const ControlAccessible&) = delete;
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iidAccessible()) {
+            *out = static_cast<IAccessible*>(this);
+        } else if (iid == IID_IOleWindow) {
+            *out = static_cast<IOleWindow*>(this);
+        } else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // IDispatch: clients of Active Accessibility call the interface directly.
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+
+    // IOleWindow: which window the object stands for.
+    STDMETHODIMP GetWindow(HWND* window) override {
+        if (!window) return E_POINTER;
+        *window = window_;
+        return S_OK;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // What the control knows.
+    STDMETHODIMP get_accName(VARIANT child, BSTR* name) override {
+        if (!isSelf(child)) return standard_->get_accName(child, name);
+        if (!name) return E_POINTER;
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return gone(name);
+        return textResult(facts.name, name);
+    }
+    STDMETHODIMP get_accValue(VARIANT child, BSTR* value) override {
+        if (!isSelf(child)) return standard_->get_accValue(child, value);
+        if (!value) return E_POINTER;
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return gone(value);
+        return textResult(facts.value, value);
+    }
+    STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
+        if (!isSelf(child)) return standard_->get_accRole(child, role);
+        if (!role) return E_POINTER;
+        VariantInit(role);
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return E_FAIL;
+        role->vt = VT_I4;
+        role->lVal = facts.role;
+        return S_OK;
+    }
+    STDMETHODIMP get_accState(VARIANT child, VARIANT* state) override {
+        HRESULT hr = standard_->get_accState(child, state);
+        if (!isSelf(child) || FAILED(hr)) return hr;
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return E_FAIL;
+        if (state->vt == VT_I4) state->lVal |= facts.states;
+        return hr;
+    }
+
+    // Everything else is the window's, as the standard object knows it.
+    STDMETHODIMP get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
+    STDMETHODIMP get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
+    STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override { return standard_->get_accChild(child, out); }
+    STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
+        return standard_->get_accDescription(child, out);
+    }
+    STDMETHODIMP get_accHelp(VARIANT child, BSTR* out) override { return standard_->get_accHelp(child, out); }
+    STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        return standard_->get_accHelpTopic(file, child, topic);
+    }
+    STDMETHODIMP get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+        return standard_->get_accKeyboardShortcut(child, out);
+    }
+    STDMETHODIMP get_accFocus(VARIANT* out) override { return standard_->get_accFocus(out); }
+    STDMETHODIMP get_accSelection(VARIANT* out) override { return standard_->get_accSelection(out); }
+    STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
+        return standard_->get_accDefaultAction(child, out);
+    }
+    STDMETHODIMP accSelect(LONG flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+    STDMETHODIMP accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+        return standard_->accLocation(left, top, width, height, child);
+    }
+    STDMETHODIMP accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        return standard_->accNavigate(direction, start, end);
+    }
+    STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* out) override { return standard_->accHitTest(x, y, out); }
+    STDMETHODIMP accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
+    STDMETHODIMP put_accName(VARIANT child, BSTR name) override { return standard_->put_accName(child, name); }
+    STDMETHODIMP put_accValue(VARIANT child, BSTR value) override { return standard_->put_accValue(child, value); }
+
+private:
+    ~ControlAccessible() { standard_->Release(); }
+
+    // A client's reference outlived the window: nothing more to say.
+    static HRESULT gone(BSTR* out) {
+        *out = nullptr;
+        return E_FAIL;
+    }
+
+    HWND window_;
+    DescribeWindow describe_;
+    IAccessible* standard_;
+    LONG references_ = 1;
+};
+
+} // namespace
+
+bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow describe, LRESULT& result) {
+    // The object ID arrives as a 32-bit value, which a 64-bit lParam may not sign-extend.
+    if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, iidAccessible(), reinterpret_cast<void**>(&standard))))
+        return false;
+    auto* object = new (std::nothrow) ControlAccessible(window, describe, standard);
+    if (!object) {
+        standard->Release();
+        return false;
+    }
+    // The result holds its own reference until the client takes the object.
+    result = LresultFromObject(iidAccessible(), wParam, static_cast<IAccessible*>(object));
+    object->Release();
+    return true;
+}
+
+void announceValueChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
+
+void announceStateChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
+
+void announceCaretMove(HWND window) { NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_CARET, CHILDID_SELF); }
+
+} // namespace win32
