@@ -243,3 +243,48 @@ TEST(Scale, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
     EXPECT_EQ(describe(screenRect(app.window())), describe(back));
     expectEveryControlAt(app, from);
 }
+
+// What the runtime draws itself follows the scale: the picker's drop-down
+// arrow and swatch, and the text box's margins, caret and character widths.
+TEST(Scale, DrawnControlsFollowTheScale) {
+    const int dpi = testDpi();
+    ASSERT_EQ(screenDpi(), dpi);
+    App app;
+    ASSERT_TRUE(app.started());
+
+    // The picker: a sunken edge, the swatch inset 2, the arrow 16 wide at 96 DPI.
+    HWND picker = app.control("颜色选择器3");
+    RECT client;
+    GetClientRect(picker, &client);
+    const int edge = GetSystemMetrics(SM_CXEDGE), middle = client.bottom / 2;
+    const int arrowLeft = client.right - edge - scaled(16, dpi);
+    EXPECT_EQ(pixelIn(picker, arrowLeft - scaled(2, dpi) - 1, middle), RGB(0, 0, 0)) << "the swatch reaches the arrow's inset";
+    EXPECT_NE(pixelIn(picker, arrowLeft + 1, middle), RGB(0, 0, 0)) << "the arrow is as wide as scaled";
+    EXPECT_NE(pixelIn(picker, arrowLeft - scaled(2, dpi) + 1, middle), RGB(0, 0, 0)) << "the swatch stops at its inset";
+
+    // The text box: its margins, a line of characters as wide as the scaled font
+    // makes them, and the caret's width.
+    HWND box = app.control("编辑框1");
+    click(box);
+    typeText(L"WWWWWWWWWW");
+    settle(200);
+    RECT format{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    GetClientRect(box, &client);
+    EXPECT_EQ(format.left, scaled(2, dpi));
+    EXPECT_EQ(format.top, scaled(1, dpi));
+    EXPECT_EQ(format.right, client.right - scaled(2, dpi));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE tenW{};
+    GetTextExtentPoint32W(dc, L"WWWWWWWWWW", 10, &tenW);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const LRESULT end = SendMessageW(box, EM_POSFROMCHAR, 10, 0);
+    EXPECT_EQ(static_cast<short>(LOWORD(end)), scaled(2, dpi) + tenW.cx);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(app.window(), nullptr), &info));
+    EXPECT_EQ(info.hwndCaret, box);
+    EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, scaled(1, dpi));
+}

@@ -704,8 +704,9 @@ bool pickNamedColour(HWND picker, int index) {
     RECT r = screenRect(menu);
     int width = r.right - r.left;
     int column = index / 16, row = index % 16;
-    POINT item{r.left + (column == 0 ? width / 4 : 3 * width / 4),
-               r.top + menuMargin + row * colourItemHeight + colourItemHeight / 2};
+    // The items are 20 high at 96 DPI and scale with the display.
+    const int itemHeight = atScale(colourItemHeight);
+    POINT item{r.left + (column == 0 ? width / 4 : 3 * width / 4), r.top + menuMargin + row * itemHeight + itemHeight / 2};
     // Hover first, as a hand does, so the menu tracks the item before the click.
     moveTo(item.x, item.y - 3);
     click(item);
@@ -717,7 +718,7 @@ bool pickColourInDialog(DWORD pid, HWND picker, COLORREF colour) {
     if (!menu) return false;
     RECT r = screenRect(menu);
     // "其它颜色..." is the last item, at the foot of the second column.
-    POINT more{r.left + 3 * (r.right - r.left) / 4, r.bottom - menuMargin - 10};
+    POINT more{r.left + 3 * (r.right - r.left) / 4, r.bottom - menuMargin - atScale(colourItemHeight) / 2};
     moveTo(more.x, more.y - 3);
     click(more);
     if (!menuClosed()) return false;
@@ -740,7 +741,7 @@ bool pickColourInDialog(DWORD pid, HWND picker, COLORREF colour) {
 COLORREF swatchColour(HWND picker) {
     RECT r;
     GetClientRect(picker, &r);
-    return pixelIn(picker, (r.right - 16) / 2, r.bottom / 2);
+    return pixelIn(picker, (r.right - atScale(16)) / 2, r.bottom / 2);
 }
 
 void setClipboardUnicode(const std::wstring& text) {

@@ -3,6 +3,7 @@
 #include "platform/text_edit.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/window_class.h"
 
@@ -22,8 +23,11 @@ namespace {
 
 using textedit::Move;
 
-constexpr int marginX = 2;   // between the edge and the text, left and right
-constexpr int marginTop = 1;
+// Between the edge and the text, left and right, and above the first line;
+// with the caret's width, 96-DPI figures that follow the display scale.
+int marginX() { return scaledPx(2); }
+int marginTop() { return scaledPx(1); }
+int caretWidth() { return scaledPx(1); }
 constexpr UINT_PTR dragTimer = 1;
 
 std::u16string toU16(const wchar_t* text, size_t length) {
@@ -115,7 +119,7 @@ RECT clientRect(const TextBox& b) {
 
 size_t visibleLines(const TextBox& b) {
     RECT r = clientRect(b);
-    return static_cast<size_t>(std::max(1, static_cast<int>(r.bottom - marginTop) / std::max(1, b.lineHeight)));
+    return static_cast<size_t>(std::max(1, static_cast<int>(r.bottom - marginTop()) / std::max(1, b.lineHeight)));
 }
 
 void notifyParent(const TextBox& b, WORD code) {
@@ -134,14 +138,14 @@ void setGeometry(TextBox& b) {
     b.lineHeight = std::max<int>(1, tm.tmHeight);
     RECT r = clientRect(b);
     // Tab stops every eight average characters, as in the system's edit box.
-    b.editor.setGeometry(static_cast<int>(r.right) - 2 * marginX, std::max<int>(1, tm.tmAveCharWidth) * 8);
+    b.editor.setGeometry(static_cast<int>(r.right) - 2 * marginX(), std::max<int>(1, tm.tmAveCharWidth) * 8);
 }
 
 POINT caretPoint(const TextBox& b) {
     size_t line = b.editor.caretLine();
     RECT r = clientRect(b);
-    int x = marginX + std::min(b.editor.xOf(b.editor.caret(), line), std::max(0, static_cast<int>(r.right) - 2 * marginX));
-    int y = marginTop + (static_cast<int>(line) - static_cast<int>(b.firstLine)) * b.lineHeight;
+    int x = marginX() + std::min(b.editor.xOf(b.editor.caret(), line), std::max(0, static_cast<int>(r.right) - 2 * marginX()));
+    int y = marginTop() + (static_cast<int>(line) - static_cast<int>(b.firstLine)) * b.lineHeight;
     return {x, y};
 }
 
@@ -249,7 +253,7 @@ void drawLine(TextBox& b, HDC dc, size_t index, int y, size_t selStart, size_t s
     // Only what reaches into the box is drawn (blanks may hang far past its edge).
     std::wstring units;
     std::vector<int> dx;
-    for (size_t i = line.start, x = 0; i < line.end && marginX + static_cast<int>(x) < right; ++i) {
+    for (size_t i = line.start, x = 0; i < line.end && marginX() + static_cast<int>(x) < right; ++i) {
         int w = textedit::advanceAt(text, i, static_cast<int>(x), b.editor.tabWidth(), b.measure);
         // A tab is drawn as a blank as wide as its stop.
         units += text[i] == u'\t' ? L' ' : static_cast<wchar_t>(text[i]);
@@ -264,7 +268,7 @@ void drawLine(TextBox& b, HDC dc, size_t index, int y, size_t selStart, size_t s
         size_t begin, end;
         bool selected;
     } runs[] = {{0, from, false}, {from, to, true}, {to, n, false}};
-    int runX = marginX;
+    int runX = marginX();
     for (const Run& run : runs) {
         if (run.begin >= run.end) continue;
         int width = 0;
@@ -298,9 +302,9 @@ void onPaint(TextBox& b) {
         size_t selEnd = b.focused ? b.editor.selectionEnd() : 0;
         const size_t count = b.editor.lines().size();
         for (size_t i = b.firstLine, row = 0; i < count; ++i, ++row) {
-            int y = marginTop + static_cast<int>(row) * b.lineHeight;
+            int y = marginTop() + static_cast<int>(row) * b.lineHeight;
             if (y >= r.bottom) break;
-            drawLine(b, dc, i, y, selStart, selEnd, r.right - marginX, fore, back);
+            drawLine(b, dc, i, y, selStart, selEnd, r.right - marginX(), fore, back);
         }
         buffer.finish();
     }
@@ -310,7 +314,7 @@ void onPaint(TextBox& b) {
 // ---- mouse --------------------------------------------------------------------
 
 size_t lineAtY(const TextBox& b, int y) {
-    int row = y >= marginTop ? (y - marginTop) / b.lineHeight : -1 - (marginTop - y - 1) / b.lineHeight;
+    int row = y >= marginTop() ? (y - marginTop()) / b.lineHeight : -1 - (marginTop() - y - 1) / b.lineHeight;
     long line = static_cast<long>(b.firstLine) + row;
     long last = static_cast<long>(b.editor.lines().size()) - 1;
     return static_cast<size_t>(std::clamp(line, 0L, last));
@@ -318,7 +322,7 @@ size_t lineAtY(const TextBox& b, int y) {
 
 void onButtonDown(TextBox& b, int x, int y, bool shift) {
     if (GetFocus() != b.hwnd) SetFocus(b.hwnd);
-    b.editor.placeCaret(lineAtY(b, y), x - marginX, shift);
+    b.editor.placeCaret(lineAtY(b, y), x - marginX(), shift);
     b.dragging = true;
     SetCapture(b.hwnd);
     SetTimer(b.hwnd, dragTimer, 50, nullptr);
@@ -327,7 +331,7 @@ void onButtonDown(TextBox& b, int x, int y, bool shift) {
 
 void onDrag(TextBox& b, int x, int y) {
     if (!b.dragging) return;
-    b.editor.placeCaret(lineAtY(b, y), x - marginX, true);
+    b.editor.placeCaret(lineAtY(b, y), x - marginX(), true);
     caretMoved(b);
 }
 
@@ -471,7 +475,7 @@ void onContextMenu(TextBox& b, LPARAM at) {
 void onSetFocus(TextBox& b) {
     b.focused = true;
     b.caretAt.reset(); // a new caret: its first place is news
-    CreateCaret(b.hwnd, nullptr, 1, b.lineHeight);
+    CreateCaret(b.hwnd, nullptr, caretWidth(), b.lineHeight);
     placeCaret(b);
     ShowCaret(b.hwnd);
     InvalidateRect(b.hwnd, nullptr, FALSE);
@@ -493,7 +497,7 @@ void onSetFont(TextBox& b, HFONT font, bool redraw) {
     if (b.focused) {
         // The caret takes the new line height.
         DestroyCaret();
-        CreateCaret(b.hwnd, nullptr, 1, b.lineHeight);
+        CreateCaret(b.hwnd, nullptr, caretWidth(), b.lineHeight);
         ShowCaret(b.hwnd);
     }
     clampFirstLine(b);
@@ -575,19 +579,19 @@ LRESULT onEditMessage(TextBox& b, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_POSFROMCHAR: {
         size_t position = std::min<size_t>(wParam, e.text().size());
         size_t line = e.lineOf(position);
-        int x = marginX + e.xOf(position, line);
-        int y = marginTop + (static_cast<int>(line) - static_cast<int>(b.firstLine)) * b.lineHeight;
+        int x = marginX() + e.xOf(position, line);
+        int y = marginTop() + (static_cast<int>(line) - static_cast<int>(b.firstLine)) * b.lineHeight;
         return MAKELRESULT(static_cast<WORD>(x), static_cast<WORD>(y));
     }
     case EM_CHARFROMPOS: {
         size_t line = lineAtY(b, GET_Y_LPARAM(lParam));
-        size_t position = e.positionAt(line, GET_X_LPARAM(lParam) - marginX);
+        size_t position = e.positionAt(line, GET_X_LPARAM(lParam) - marginX());
         return MAKELRESULT(static_cast<WORD>(std::min<size_t>(position, 0xFFFF)), static_cast<WORD>(std::min<size_t>(line, 0xFFFF)));
     }
     case EM_GETRECT: {
         if (!lParam) return 0;
         RECT r = clientRect(b);
-        *reinterpret_cast<RECT*>(lParam) = RECT{marginX, marginTop, r.right - marginX, r.bottom};
+        *reinterpret_cast<RECT*>(lParam) = RECT{marginX(), marginTop(), r.right - marginX(), r.bottom};
         return 0;
     }
     default: return DefWindowProcW(b.hwnd, message, wParam, lParam);
@@ -655,7 +659,7 @@ LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN: onButtonDown(*b, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_SHIFT) != 0); return 0;
     case WM_LBUTTONDBLCLK: {
         size_t line = lineAtY(*b, GET_Y_LPARAM(lParam));
-        b->editor.selectWordAt(b->editor.positionAt(line, GET_X_LPARAM(lParam) - marginX));
+        b->editor.selectWordAt(b->editor.positionAt(line, GET_X_LPARAM(lParam) - marginX()));
         caretMoved(*b);
         return 0;
     }

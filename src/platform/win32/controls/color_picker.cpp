@@ -3,6 +3,7 @@
 #include "platform/win32/controls/control.h"
 
 #include "css/colour_text.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
@@ -40,8 +41,8 @@ constexpr int colourItemWidth = 110;
 constexpr int pickerArrowWidth = 16;
 
 void measureColourItem(MEASUREITEMSTRUCT& m) {
-    m.itemWidth = colourItemWidth;
-    m.itemHeight = colourItemHeight;
+    m.itemWidth = scaledPx(colourItemWidth);
+    m.itemHeight = scaledPx(colourItemHeight);
 }
 
 void drawColourItem(const DRAWITEMSTRUCT& d) {
@@ -50,11 +51,11 @@ void drawColourItem(const DRAWITEMSTRUCT& d) {
     bool selected = d.itemState & ODS_SELECTED;
     RECT r = d.rcItem;
     fillRect(d.hDC, r, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
-    RECT swatch{r.left + 3, r.top + 3, r.left + 27, r.bottom - 3};
+    RECT swatch{r.left + scaledPx(3), r.top + scaledPx(3), r.left + scaledPx(27), r.bottom - scaledPx(3)};
     fillRect(d.hDC, swatch, RGB(0x80, 0x80, 0x80));
-    InflateRect(&swatch, -1, -1);
+    InflateRect(&swatch, -scaledPx(1), -scaledPx(1));
     fillRect(d.hDC, swatch, namedColours[index].value);
-    RECT text{r.left + 32, r.top, r.right - 2, r.bottom};
+    RECT text{r.left + scaledPx(32), r.top, r.right - scaledPx(2), r.bottom};
     SetBkMode(d.hDC, TRANSPARENT);
     SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     DrawTextW(d.hDC, namedColours[index].name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -86,15 +87,15 @@ struct ColorPicker final : ControlWindow {
         RECT r = rc;
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         RECT arrow = r;
-        arrow.left = arrow.right - pickerArrowWidth;
+        arrow.left = arrow.right - scaledPx(pickerArrowWidth);
         DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLDOWN);
         RECT swatch = r;
         swatch.right = arrow.left;
-        InflateRect(&swatch, -2, -2);
+        InflateRect(&swatch, -scaledPx(2), -scaledPx(2));
         fillRect(dc, swatch, chosen);
         if (GetFocus() == hwnd) {
             RECT focus = swatch;
-            InflateRect(&focus, 1, 1);
+            InflateRect(&focus, scaledPx(1), scaledPx(1));
             DrawFocusRect(dc, &focus);
         }
     }
