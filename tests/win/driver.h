@@ -197,6 +197,7 @@ struct AccessibleReading {
 };
 AccessibleReading readAccessible(HWND control);
 
+
 // The WinEvents that one process raises, received out of context as a screen
 // reader receives them. They arrive as messages of this thread, which the
 // waits pump; one log at a time.

@@ -1,15 +1,25 @@
 // ColorPicker: a swatch with a drop-down arrow. A click, Space, F4 or Down
 // opens a menu of 32 named colours and "其它颜色...", the system's colour dialog.
+// Colour codes go in and out as text: Ctrl+V or Shift+Insert pastes one, Ctrl+C
+// or Ctrl+Insert copies the picker's, Ctrl+Z takes back the last paste, and the
+// context menu offers the same; the pointer resting on it shows its code.
 #include "platform/win32/controls/control.h"
 
+#include "css/colour_code.h"
 #include "css/colour_text.h"
+#include "css/copy.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <oleacc.h>
+
+#include <optional>
+#include <string>
 
 namespace win32 {
 
@@ -34,6 +44,10 @@ constexpr NamedColour namedColours[32] = {
     {L"卡其色", rgb(0xF0, 0xE6, 0x8C)}, {L"番茄红", rgb(0xFF, 0x63, 0x47)}, {L"海绿", rgb(0x2E, 0x8B, 0x57)},
     {L"钢蓝", rgb(0x46, 0x82, 0xB4)},   {L"米色", rgb(0xF5, 0xF5, 0xDC)},
 };
+constexpr UINT copyCodeCommand = 1;
+constexpr UINT pasteCodeCommand = 2;
+constexpr UINT_PTR hintTimer = 1;
+constexpr UINT hintShownMs = 4000;
 constexpr UINT firstColourCommand = 100;
 constexpr UINT moreColoursCommand = 200;
 constexpr int colourItemHeight = 20;
@@ -61,12 +75,83 @@ void drawColourItem(const DRAWITEMSTRUCT& d) {
     DrawTextW(d.hDC, namedColours[index].name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+bool isDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// What the clipboard's text makes of a colour (no text at all is no colour).
+ColourCode clipboardColour(HWND owner) {
+    std::optional<std::wstring> text = textFromClipboard(owner);
+    return text ? parseColourCode(narrow(*text)) : ColourCode{};
+}
+
+// A tooltip window of the program, owned by the main window so it goes with it.
+HWND makeTooltip(DWORD style) {
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | style,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (tip) SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, scaledPx(300));
+    return tip;
+}
+
+// A picker as the tool of a tooltip: the whole picker, known by its window.
+TTTOOLINFOW toolOf(HWND picker, UINT flags) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | flags;
+    tool.hwnd = picker;
+    tool.uId = reinterpret_cast<UINT_PTR>(picker);
+    return tool;
+}
+
+// The pointer resting on a picker shows its colour code: one tooltip for all.
+HWND codeTip() {
+    static HWND tip = makeTooltip(0);
+    return tip;
+}
+
+// No code tip over a menu or dialog the picker opened.
+struct TipsQuiet {
+    TipsQuiet() { SendMessageW(codeTip(), TTM_ACTIVATE, FALSE, 0); }
+    ~TipsQuiet() { SendMessageW(codeTip(), TTM_ACTIVATE, TRUE, 0); }
+    TipsQuiet(const TipsQuiet&) = delete;
+    TipsQuiet& operator=(const TipsQuiet&) = delete;
+};
+
+// The short hints a picker gives when a paste finds no colour: one balloon for
+// all, shown beside the picker that speaks, gone after a few seconds or at
+// the next thing the user does with it.
+HWND hintBalloon() {
+    static HWND tip = makeTooltip(TTS_BALLOON);
+    return tip;
+}
+
 struct ColorPicker final : ControlWindow {
     using ControlWindow::ControlWindow;
 
     Colour chosen = 0;
 
     Colour colour() const override { return chosen; }
+
+    // The colour before the last paste, while Ctrl+Z can still bring it back.
+    std::optional<Colour> beforePaste;
+    bool hintShown = false;
+
+    void onCreated() override {
+        HWND tip = codeTip();
+        if (!tip) return;
+        std::wstring code = widen(cssColourText(chosen));
+        TTTOOLINFOW tool = toolOf(hwnd, TTF_SUBCLASS);
+        tool.lpszText = code.data();
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    void showCodeInTip() const {
+        HWND tip = codeTip();
+        if (!tip) return;
+        std::wstring code = widen(cssColourText(chosen));
+        TTTOOLINFOW tool = toolOf(hwnd, TTF_SUBCLASS);
+        tool.lpszText = code.data();
+        SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 
     // Spoken as a combo box: a value that is read out, with a list of choices behind it.
     bool describesItself() const override { return true; }
@@ -102,19 +187,63 @@ struct ColorPicker final : ControlWindow {
 
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
         switch (message) {
+        // A second click soon after the first (its drop-down just closed) is a
+        // click too, not a double click that does nothing.
+        case WM_LBUTTONDBLCLK:
         case WM_LBUTTONDOWN:
+            hideHint();
             SetFocus(hwnd);
             dropDown();
             result = 0;
             return true;
         case WM_GETDLGCODE: result = DLGC_WANTCHARS; return true;
         case WM_KEYDOWN:
-            if (wParam != VK_SPACE && wParam != VK_F4 && wParam != VK_DOWN) return false;
-            dropDown();
+            hideHint();
+            if (!onKey(static_cast<UINT>(wParam))) return false;
             result = 0;
             return true;
-        case WM_SETFOCUS:
+        case WM_SYSKEYDOWN:
+            // Shift+F10 opens the context menu, as everywhere in Windows.
+            if (wParam != VK_F10 || !isDown(VK_SHIFT)) return false;
+            hideHint();
+            showContextMenu(std::nullopt);
+            result = 0;
+            return true;
+        case WM_KEYUP:
+            // The menu key's menu opened at its press.
+            if (wParam != VK_APPS) return false;
+            result = 0;
+            return true;
+        case WM_CONTEXTMENU: {
+            hideHint();
+            std::optional<POINT> at;
+            if (lParam != -1) at = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            showContextMenu(at);
+            result = 0;
+            return true;
+        }
+        case WM_NOTIFY: {
+            // The code tip below the picker, never under the pointer, where
+            // it would take the click meant for the picker.
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code != TTN_SHOW || header->hwndFrom != codeTip()) return false;
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            SetWindowPos(header->hwndFrom, nullptr, r.left, r.bottom + scaledPx(2), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            result = TRUE;
+            return true;
+        }
+        case WM_TIMER:
+            if (wParam != hintTimer) return false;
+            hideHint();
+            result = 0;
+            return true;
         case WM_KILLFOCUS:
+            hideHint();
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return false;
+        case WM_SETFOCUS:
             // The focus rectangle comes and goes; the window's default handling still follows.
             InvalidateRect(hwnd, nullptr, FALSE);
             return false;
@@ -133,8 +262,113 @@ struct ColorPicker final : ControlWindow {
     void setChosen(Colour colour) {
         Colour before = chosen;
         chosen = colour & 0x00FFFFFF;
+        // Only a paste can be taken back, and only until the colour changes otherwise.
+        beforePaste.reset();
         repaintNow();
+        showCodeInTip();
         if (chosen != before) announceValueChange(hwnd);
+    }
+
+    // The picker's own keys; true when the key was one of them.
+    bool onKey(UINT key) {
+        const bool ctrl = isDown(VK_CONTROL), shift = isDown(VK_SHIFT), alt = isDown(VK_MENU);
+        if (alt) return false;
+        if (!ctrl && !shift && (key == VK_SPACE || key == VK_F4 || key == VK_DOWN)) {
+            dropDown();
+            return true;
+        }
+        if ((ctrl && !shift && key == 'V') || (shift && !ctrl && key == VK_INSERT)) {
+            pasteCode();
+            return true;
+        }
+        if (ctrl && !shift && (key == 'C' || key == VK_INSERT)) {
+            copyCode();
+            return true;
+        }
+        if (ctrl && !shift && key == 'Z') {
+            undoPaste();
+            return true;
+        }
+        if (!ctrl && !shift && key == VK_APPS) {
+            showContextMenu(std::nullopt);
+            return true;
+        }
+        return false;
+    }
+
+    void pasteCode() {
+        const ColourCode code = clipboardColour(hwnd);
+        switch (code.kind) {
+        case ColourCode::Kind::Colour: {
+            const Colour before = chosen;
+            setChosen(code.colour);
+            beforePaste = before;
+            return;
+        }
+        case ColourCode::Kind::Transparent: showHint(L"不支持透明颜色"); return;
+        case ColourCode::Kind::NotAColour: showHint(L"剪贴板里没有颜色代码"); return;
+        }
+    }
+
+    void copyCode() {
+        if (!putTextOnClipboard(hwnd, widen(cssColourText(chosen)))) showHint(widen(copyFailedText));
+    }
+
+    void undoPaste() {
+        if (!beforePaste) return;
+        const Colour before = *beforePaste;
+        setChosen(before);
+    }
+
+    // A balloon below the picker's middle, pointing at it.
+    void showHint(const std::wstring& text) {
+        HWND tip = hintBalloon();
+        if (!tip) return;
+        hideHint();
+        TTTOOLINFOW tool = toolOf(hwnd, TTF_TRACK | TTF_ABSOLUTE);
+        std::wstring copy = text;
+        tool.lpszText = copy.data();
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM((r.left + r.right) / 2, r.bottom));
+        SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        hintShown = true;
+        SetTimer(hwnd, hintTimer, hintShownMs, nullptr);
+    }
+
+    void hideHint() {
+        if (!hintShown) return;
+        hintShown = false;
+        KillTimer(hwnd, hintTimer);
+        HWND tip = hintBalloon();
+        TTTOOLINFOW tool = toolOf(hwnd, TTF_TRACK | TTF_ABSOLUTE);
+        SendMessageW(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    // Copy and paste of the colour code, at the pointer or, from the keyboard,
+    // below the picker; paste only when the clipboard holds a colour.
+    void showContextMenu(std::optional<POINT> at) {
+        SetFocus(hwnd);
+        POINT p;
+        if (at) {
+            p = *at;
+        } else {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            p = {r.left, r.bottom};
+        }
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, copyCodeCommand, L"复制颜色代码");
+        const bool canPaste = clipboardColour(hwnd).kind == ColourCode::Kind::Colour;
+        TipsQuiet quiet;
+        AppendMenuW(menu, MF_STRING | (canPaste ? 0 : MF_GRAYED), pasteCodeCommand, L"粘贴颜色代码");
+        UINT command = static_cast<UINT>(TrackPopupMenuEx(
+            menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, hwnd, nullptr));
+        DestroyMenu(menu);
+        if (command == copyCodeCommand) copyCode();
+        else if (command == pasteCodeCommand) pasteCode();
     }
 
     void chooseMoreColours() {
@@ -146,6 +380,7 @@ struct ColorPicker final : ControlWindow {
         cc.lpCustColors = custom;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
         // Cancelling keeps the colour the picker had.
+        TipsQuiet quiet;
         if (ChooseColorW(&cc)) setChosen(cc.rgbResult);
     }
 
@@ -159,6 +394,7 @@ struct ColorPicker final : ControlWindow {
         AppendMenuW(menu, MF_STRING, moreColoursCommand, L"其它颜色...");
         RECT r;
         GetWindowRect(hwnd, &r);
+        TipsQuiet quiet;
         UINT command = static_cast<UINT>(
             TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, r.left,
                              r.bottom, hwnd, nullptr));

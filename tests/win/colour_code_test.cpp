@@ -1,0 +1,301 @@
+// Colour codes in and out of a colour picker, as a decorator uses them:
+// pasted with Ctrl+V or Shift+Insert, copied with Ctrl+C or Ctrl+Insert, a
+// paste taken back with Ctrl+Z, the same from the context menu, the code in
+// a tooltip, and a balloon (never a message box) when the clipboard holds no
+// usable colour.
+#include "driver.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace driver;
+
+namespace {
+
+constexpr COLORREF black = RGB(0, 0, 0);
+constexpr COLORREF decoratorRed = RGB(0xE4, 0x39, 0x3C);
+
+// The picker whose colour the first line of the navigation CSS carries.
+constexpr const char* picker = "颜色选择器3";
+constexpr const char* firstRule = ".skin-box-bd .menu-list .link{background:";
+
+// Gives the picker the keyboard focus the way a user would: a click opens its
+// drop-down, Esc closes only that.
+void focusPicker(const App& app) {
+    HWND p = app.control(picker);
+    click(p);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
+    press(VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
+    ASSERT_EQ(focusedControl(app), p);
+}
+
+std::string firstLineAfterGenerating(const App& app) {
+    HWND output = app.control("编辑框1");
+    // Emptied first, so the text read is the new one.
+    SendMessageW(output, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    click(app.control("按钮1"));
+    waitUntil([&] { return !text(output).empty(); }, 3000);
+    const std::string css = text(output);
+    return css.substr(0, css.find("\r\n"));
+}
+
+std::string ruleFor(const char* code) { return std::string(firstRule) + code + ";}"; }
+
+struct Tip {
+    HWND window = nullptr;
+    std::string text;
+};
+
+struct FindTip {
+    DWORD pid;
+    bool balloon;
+    Tip found;
+};
+
+BOOL CALLBACK findTipProc(HWND w, LPARAM param) {
+    auto* f = reinterpret_cast<FindTip*>(param);
+    wchar_t cls[64] = L"";
+    GetClassNameW(w, cls, 64);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    const bool balloon = (GetWindowLongW(w, GWL_STYLE) & TTS_BALLOON) != 0;
+    if (pid != f->pid || lstrcmpiW(cls, TOOLTIPS_CLASSW) != 0 || balloon != f->balloon || !IsWindowVisible(w))
+        return TRUE;
+    f->found = {w, text(w)};
+    return FALSE;
+}
+
+// The program's visible tooltip or balloon, with the text it shows.
+Tip shownTip(const App& app, bool balloon, int timeoutMs) {
+    FindTip f{app.processId(), balloon, {}};
+    waitUntil(
+        [&] {
+            f.found = {};
+            EnumWindows(findTipProc, reinterpret_cast<LPARAM>(&f));
+            return f.found.window != nullptr;
+        },
+        timeoutMs);
+    return f.found;
+}
+
+} // namespace
+
+TEST(PickerPaste, EveryFormWithEitherKeySetsTheSwatchAndTheCss) {
+    struct Row {
+        const wchar_t* clipboard;
+        COLORREF colour;
+        const char* code;
+    };
+    const Row rows[] = {
+        {L"#e4393c", decoratorRed, "#e4393c"},
+        {L"E4393C", decoratorRed, "#e4393c"},
+        {L"  #0C0B0A\r\n", RGB(0x0C, 0x0B, 0x0A), "#0c0b0a"},
+        {L"#e43", RGB(0xEE, 0x44, 0x33), "#ee4433"},
+        {L"rgb(228, 57, 60)", decoratorRed, "#e4393c"},
+        {L"12,34,56", RGB(12, 34, 56), "#0c2238"},
+        {L"＃ｅ４３９３ｃ", decoratorRed, "#e4393c"},
+        {L"２２８，５７，６０", decoratorRed, "#e4393c"},
+        {L"#1e90ffff", RGB(0x1E, 0x90, 0xFF), "#1e90ff"},
+    };
+    App app;
+    ASSERT_TRUE(app.started());
+    focusPicker(app);
+    bool shiftInsert = false;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(narrow(row.clipboard) + (shiftInsert ? " by Shift+Insert" : " by Ctrl+V"));
+        // Black between rows, so every row is a change.
+        setClipboardUnicode(L"#000000");
+        pressWith(VK_CONTROL, 'V');
+        ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == black; }, 2000));
+        setClipboardUnicode(row.clipboard);
+        if (shiftInsert) pressWith(VK_SHIFT, VK_INSERT);
+        else pressWith(VK_CONTROL, 'V');
+        EXPECT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == row.colour; }, 2000))
+            << std::hex << swatchColour(app.control(picker));
+        EXPECT_EQ(firstLineAfterGenerating(app), ruleFor(row.code));
+        shiftInsert = !shiftInsert;
+        // The click on the button took the focus: give it back to the picker.
+        focusPicker(app);
+    }
+    EXPECT_EQ(shownTip(app, true, 300).window, nullptr) << "no hint after good pastes";
+}
+
+TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
+    struct Row {
+        const wchar_t* clipboard;
+        const char* hint;
+    };
+    const Row rows[] = {
+        {L"红色", "剪贴板里没有颜色代码"},
+        {L"#e4393c80", "不支持透明颜色"},
+        {L"rgb(300, 0, 0)", "剪贴板里没有颜色代码"},
+        {L"", "剪贴板里没有颜色代码"},
+        {L"rgba(228, 57, 60, 0.5)", "不支持透明颜色"},
+    };
+    App app;
+    ASSERT_TRUE(app.started());
+    const std::string before = firstLineAfterGenerating(app);
+    focusPicker(app);
+    setClipboardUnicode(L"#e4393c");
+    pressWith(VK_CONTROL, 'V');
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, 2000));
+    RECT pickerRect = screenRect(app.control(picker));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(narrow(row.clipboard));
+        setClipboardUnicode(row.clipboard);
+        pressWith(VK_CONTROL, 'V');
+        const Tip hint = shownTip(app, true, 3000);
+        ASSERT_NE(hint.window, nullptr) << "no balloon";
+        EXPECT_EQ(hint.text, row.hint);
+        // Beside the picker: its tip touches the picker's lower edge, under it.
+        RECT r = screenRect(hint.window);
+        EXPECT_LT(std::abs((r.top + r.bottom) / 2 - pickerRect.bottom), 200);
+        EXPECT_EQ(findMessageBox(app.processId(), 300).window, nullptr) << "a message box";
+        EXPECT_EQ(swatchColour(app.control(picker)), decoratorRed);
+        // The next key sends the balloon away.
+        press(VK_SHIFT);
+        EXPECT_TRUE(waitUntil([&] { return shownTip(app, true, 0).window == nullptr; }, 2000));
+    }
+    EXPECT_EQ(firstLineAfterGenerating(app), ruleFor("#e4393c")) << "the CSS as before the bad pastes";
+    EXPECT_NE(before, ruleFor("#e4393c"));
+}
+
+TEST(PickerCopy, CtrlCAndCtrlInsertPutTheCodeOnTheClipboardInBothFormats) {
+    App app;
+    ASSERT_TRUE(app.started());
+    focusPicker(app);
+    setClipboardUnicode(L"rgb(228, 57, 60)");
+    pressWith(VK_CONTROL, 'V');
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, 2000));
+    for (WORD key : {WORD('C'), WORD(VK_INSERT)}) {
+        SCOPED_TRACE(key == 'C' ? "Ctrl+C" : "Ctrl+Insert");
+        setClipboardUnicode(L"something else");
+        pressWith(VK_CONTROL, key);
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, 2000));
+        EXPECT_EQ(clipboardAnsi(), "#e4393c");
+    }
+}
+
+TEST(PickerUndo, CtrlZRightAfterAPastePutsBackTheColourItHad) {
+    App app;
+    ASSERT_TRUE(app.started());
+    focusPicker(app);
+    HWND p = app.control(picker);
+    setClipboardUnicode(L"#e4393c");
+    pressWith(VK_CONTROL, 'V');
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, 2000));
+    // One level: a second Ctrl+Z changes nothing.
+    pressWith(VK_CONTROL, 'Z');
+    settle(300);
+    EXPECT_EQ(swatchColour(p), black);
+    EXPECT_EQ(firstLineAfterGenerating(app), ruleFor("#000000"));
+
+    // A colour chosen otherwise after the paste is not taken back.
+    focusPicker(app);
+    pressWith(VK_CONTROL, 'V');
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
+    ASSERT_TRUE(pickNamedColour(p, 1)); // white
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == RGB(0xFF, 0xFF, 0xFF); }, 2000));
+    pressWith(VK_CONTROL, 'Z');
+    settle(300);
+    EXPECT_EQ(swatchColour(p), RGB(0xFF, 0xFF, 0xFF));
+}
+
+// Wine gives another process neither the menu's handle nor a screen
+// reader's view of it, so the two items are checked by what choosing them does.
+TEST(PickerMenu, RightClickShiftF10AndTheMenuKeyOfferCopyAndPaste) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND p = app.control(picker);
+    focusPicker(app);
+    const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+        {"right click", [&] { rightClick(centreOf(p)); }},
+        {"Shift+F10", [] { pressWith(VK_SHIFT, VK_F10); }},
+        {"the menu key", [] { press(VK_APPS); }},
+    };
+    auto choose = [](int item, const std::function<void()>& open) {
+        open();
+        ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
+        for (int i = 0; i < item; ++i) press(VK_DOWN);
+        press(VK_RETURN);
+        // A disabled item leaves the menu open.
+        if (openMenu()) press(VK_ESCAPE);
+        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
+    };
+    for (const auto& [name, open] : ways) {
+        SCOPED_TRACE(name);
+        // The second item, paste, cannot be chosen while the clipboard holds no colour.
+        setClipboardUnicode(L"no colour here");
+        choose(2, open);
+        settle(300);
+        EXPECT_EQ(swatchColour(p), black);
+        EXPECT_EQ(shownTip(app, true, 300).window, nullptr) << "the paste ran";
+        EXPECT_TRUE(IsWindow(app.window())) << "Esc closed only the menu";
+        // With a colour there, it takes it.
+        setClipboardUnicode(L"#e4393c");
+        choose(2, open);
+        EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
+        // The first item, copy, gives the code back.
+        setClipboardUnicode(L"something else");
+        choose(1, open);
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, 2000));
+        // Back to black for the next way.
+        setClipboardUnicode(L"#000000");
+        pressWith(VK_CONTROL, 'V');
+        ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, 2000));
+    }
+}
+
+TEST(PickerTooltip, ThePointerRestingOnAPickerShowsItsCode) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND p = app.control(picker);
+    moveTo(centreOf(p));
+    Tip tip = shownTip(app, false, 5000);
+    ASSERT_NE(tip.window, nullptr) << "no tooltip";
+    EXPECT_EQ(tip.text, "#000000");
+    focusPicker(app);
+    setClipboardUnicode(L"#e4393c");
+    pressWith(VK_CONTROL, 'V');
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
+    // Away and back again.
+    moveTo(centreOf(app.control("编辑框1")));
+    settle(500);
+    moveTo(centreOf(p));
+    EXPECT_TRUE(waitUntil([&] { return shownTip(app, false, 0).text == "#e4393c"; }, 5000))
+        << shownTip(app, false, 0).text;
+}
+
+TEST(PickerFocus, AFocusedPickerShowsWhereTheKeysGo) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND p = app.control(picker);
+    moveTo(centreOf(app.control("编辑框1")));
+    const Snapshot unfocused(p);
+    focusPicker(app);
+    moveTo(centreOf(app.control("编辑框1")));
+    settle(300);
+    const Snapshot focused(p);
+    // The dotted rectangle just outside the swatch appears; the swatch stays.
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x) changed += focused.at(x, y) != unfocused.at(x, y);
+    EXPECT_GT(changed, 20) << "no focus rectangle";
+    EXPECT_EQ(focused.at(focused.width() / 3, focused.height() / 2), black);
+    // And it goes with the focus.
+    click(app.control("编辑框2"));
+    settle(300);
+    const Snapshot after(p);
+    int left = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) left += after.at(x, y) != unfocused.at(x, y);
+    EXPECT_EQ(left, 0);
+}
