@@ -135,22 +135,17 @@ struct ColorPicker final : ControlWindow {
     std::optional<Colour> beforePaste;
     bool hintShown = false;
 
-    void onCreated() override {
-        HWND tip = codeTip();
-        if (!tip) return;
-        std::wstring code = widen(cssColourText(chosen));
-        TTTOOLINFOW tool = toolOf(hwnd, TTF_SUBCLASS);
-        tool.lpszText = code.data();
-        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    void onCreated() override { tellCodeTip(TTM_ADDTOOLW); }
+    void showCodeInTip() const { tellCodeTip(TTM_UPDATETIPTEXTW); }
 
-    void showCodeInTip() const {
+    // Registers the picker with the code tip, or gives it the current code.
+    void tellCodeTip(UINT message) const {
         HWND tip = codeTip();
         if (!tip) return;
         std::wstring code = widen(cssColourText(chosen));
         TTTOOLINFOW tool = toolOf(hwnd, TTF_SUBCLASS);
         tool.lpszText = code.data();
-        SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tip, message, 0, reinterpret_cast<LPARAM>(&tool));
     }
 
     // Spoken as a combo box: a value that is read out, with a list of choices behind it.
