@@ -28,4 +28,16 @@ constexpr Box scaled(const Box& box, int dpi) {
     return {left, top, scaled(box.x + box.width, dpi) - left, scaled(box.y + box.height, dpi) - top};
 }
 
+// Where a window of that outer size goes: centred in the work area (the
+// division rounding toward zero), but never left of or above it, so a window
+// larger than the work area (200 % on a 1080-line screen) keeps its caption
+// and system menu on screen.
+constexpr Box centredIn(const Box& work, int width, int height) {
+    int x = work.x + (work.width - width) / 2;
+    int y = work.y + (work.height - height) / 2;
+    if (x < work.x) x = work.x;
+    if (y < work.y) y = work.y;
+    return {x, y, width, height};
+}
+
 } // namespace layout

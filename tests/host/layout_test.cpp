@@ -254,3 +254,23 @@ TEST(Scaling, EdgesScaleLikeMulDivAndNeighboursStillTouch) {
     }
     EXPECT_GT(touching, 0) << "the layout has neighbours that touch (the preview tiles)";
 }
+
+TEST(Scaling, TheWindowIsCentredInTheWorkAreaWithItsCaptionAlwaysOnScreen) {
+    struct Row {
+        layout::Box work;
+        int width, height;
+        int x, y;
+    };
+    const Row rows[] = {
+        {{0, 0, 1280, 1024}, 764, 533, 258, 245},    // 100 % on the test screen
+        {{0, 0, 1920, 1040}, 1146, 800, 387, 120},   // 150 %, a taskbar below
+        {{0, 40, 1920, 1040}, 1146, 800, 387, 160},  // the taskbar above
+        {{0, 0, 1920, 1040}, 1528, 1066, 196, 0},    // 200 %: taller than the work area
+        {{-1920, 0, 1920, 1040}, 764, 533, -1342, 253}, // a monitor left of the primary
+        {{0, 0, 1366, 728}, 1528, 1066, 0, 0},       // larger both ways
+    };
+    for (const Row& row : rows) {
+        const layout::Box place = layout::centredIn(row.work, row.width, row.height);
+        EXPECT_EQ(place, (layout::Box{row.x, row.y, row.width, row.height})) << row.width << "x" << row.height;
+    }
+}

@@ -145,11 +145,9 @@ void placeAtDpi(int dpi) {
     monitor.cbSize = sizeof monitor;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetMonitorInfoW(MonitorFromWindow(mainHwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) work = monitor.rcWork;
-    int x = work.left + (work.right - work.left - outer.width) / 2;
-    int y = work.top + (work.bottom - work.top - outer.height) / 2;
-    if (x < work.left) x = work.left;
-    if (y < work.top) y = work.top;
-    SetWindowPos(mainHwnd, nullptr, x, y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const layout::Box place = layout::centredIn(
+        {work.left, work.top, work.right - work.left, work.bottom - work.top}, outer.width, outer.height);
+    SetWindowPos(mainHwnd, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A move to a monitor of another scale: Windows suggests the rectangle,
