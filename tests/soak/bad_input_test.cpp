@@ -74,7 +74,9 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     for (const char* box : {"编辑框2", "编辑框3"}) {
         SCOPED_TRACE(box);
         pasteInto(app.control(box), big);
-        EXPECT_TRUE(waitUntil([&] { return text(app.control(box)) == bigUtf8; }, 20000));
+        // The system's edit box takes a megabyte in a second or two here, and
+        // has taken over 40 s with the machine's two cores busy elsewhere.
+        EXPECT_TRUE(waitUntil([&] { return text(app.control(box)) == bigUtf8; }, 60000));
     }
     // Two megabytes of text held in two boxes: the soak's memory figure must see them.
     const soak::Resources after = soak::measure(app.process(), app.processId(), app.window());
