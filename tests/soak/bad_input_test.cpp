@@ -13,11 +13,27 @@ using namespace driver;
 
 namespace {
 
-// Replaces a single-line box's text by pasting, as a person would.
+// Whether the box's (short) text is selected whole. GetWindowTextLength reads
+// another process's box as empty under Wine: the length is asked for.
+bool wholeTextSelected(HWND box) {
+    DWORD sel = static_cast<DWORD>(SendMessageW(box, EM_GETSEL, 0, 0));
+    return LOWORD(sel) == 0 && HIWORD(sel) == SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
+}
+
+// Replaces a single-line box's text by pasting, as a person would: select it
+// with Home and Shift+End, look, and paste over it. Under load Wine has been
+// seen to take the End without its Shift (the paste then landed after the old
+// text), so like a person the test looks at the selection and selects again
+// before it pastes, rather than measuring something else than the paste.
 void pasteInto(HWND box, const std::wstring& text) {
     click(box);
-    press(VK_HOME);
-    pressWith(VK_SHIFT, VK_END);
+    bool selected = false;
+    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+        press(VK_HOME);
+        pressWith(VK_SHIFT, VK_END);
+        selected = waitUntil([&] { return wholeTextSelected(box); }, 5000);
+    }
+    ASSERT_TRUE(selected) << "Home, Shift+End never selected the box's text";
     paste(text);
 }
 
