@@ -1,16 +1,52 @@
-// The baseline of the benchmarks: a Win32 program that only opens one empty
-// window and runs its message loop.
+// The baseline of the benchmarks: a Win32 program with the program's own
+// manifest that only opens one window and runs its message loop.
+//   minimal_window                 one empty window
+//   minimal_window generate FILE   a button and a multi-line box; a click on
+//                                  the button sets the UTF-16 text of FILE into
+//                                  the box, as "CSS生成" does in the program
 #include <windows.h>
 
-static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+std::wstring textToSet;
+HWND box = nullptr;
+
+LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == 1 && HIWORD(wParam) == BN_CLICKED) {
+            SetWindowTextW(box, textToSet.c_str());
+            return 0;
+        }
+        break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+std::wstring readUtf16(const wchar_t* path) {
+    std::wstring text;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    DWORD size = GetFileSize(file, nullptr), read = 0;
+    text.resize(size / sizeof(wchar_t));
+    ReadFile(file, text.data(), size, &read, nullptr);
+    CloseHandle(file);
+    return text;
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const bool generate = argc > 2 && std::wstring(argv[1]) == L"generate";
+    if (generate) textToSet = readUtf16(argv[2]);
     WNDCLASSW wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
@@ -20,6 +56,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     RegisterClassW(&wc);
     HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"QuorvelBaseline", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 764, 533, nullptr, nullptr, instance, nullptr);
+    if (generate) {
+        CreateWindowExW(0, L"Button", L"Generate", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 600, 440, 100,
+                        30, hwnd, reinterpret_cast<HMENU>(1), instance, nullptr);
+        box = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 560, 420,
+                              hwnd, reinterpret_cast<HMENU>(2), instance, nullptr);
+    }
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
     MSG msg;

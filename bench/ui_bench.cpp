@@ -1,26 +1,36 @@
-// Benchmarks through the real window, driven from outside like the UI tests:
-//   ui_bench preview   CPU time of quorvel.exe per 1000 pointer moves over bare
-//                      page area, against the same moves over the minimal window
-//   ui_bench generate  time from a click on "CSS生成" to the text being in
-//                      "编辑框1" (median of 100), against one WM_SETTEXT of the
-//                      same 1334 bytes into the same box
+// Benchmarks through the real window, driven from outside like the UI tests.
+// Each prints its figure, its baseline, the ratio and the spread of the samples:
+//   ui_bench startup [runs] [label] program baseline
+//                      process start to the first complete paint (the caption
+//                      and a page-1 control in their final pixels), against the
+//                      minimal window with the same manifest; alternating runs
+//   ui_bench pages [runs]
+//                      the first switch to pages 2 and 3 against a later one
+//   ui_bench generate [clicks]
+//                      a click on "CSS生成" until "编辑框1" holds the text,
+//                      against a minimal program whose button sets the same
+//                      text into its multi-line box, clicked the same way
+//   ui_bench preview [moves]
+//                      CPU time per 1000 pointer moves over bare page area,
+//                      against the same moves over the minimal window
+//   ui_bench memory [runs]
+//                      committed private bytes after start, against the
+//                      minimal window's
 #include "driver.h"
+#include "measure.h"
+#include "ui/layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 using namespace driver;
 
 namespace {
-
-double cpuMilliseconds(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(process, &created, &exited, &kernel, &user);
-    auto ticks = [](FILETIME f) { return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
-    return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
-}
 
 double nowMs() {
     LARGE_INTEGER now, frequency;
@@ -29,13 +39,454 @@ double nowMs() {
     return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-double median(std::vector<double> v) {
+// The median of the samples and their spread, printed beside every figure.
+struct Stats {
+    double median = 0, low = 0, high = 0, q1 = 0, q3 = 0;
+    size_t n = 0;
+};
+
+Stats statsOf(std::vector<double> v) {
+    Stats s;
+    if (v.empty()) return s;
     std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    auto at = [&](double q) {
+        double pos = q * static_cast<double>(v.size() - 1);
+        size_t i = static_cast<size_t>(pos);
+        double frac = pos - static_cast<double>(i);
+        return i + 1 < v.size() ? v[i] * (1 - frac) + v[i + 1] * frac : v[i];
+    };
+    s.n = v.size();
+    s.median = at(0.5);
+    s.q1 = at(0.25);
+    s.q3 = at(0.75);
+    s.low = v.front();
+    s.high = v.back();
+    return s;
 }
 
-// CPU the process spends on `moves` pointer moves between two points.
-double cpuForMoves(HANDLE process, POINT a, POINT b, int moves) {
+void printFigure(const char* what, const Stats& s, const char* unit) {
+    std::printf("  %-38s %9.2f %s  (n %zu, quartiles %.2f-%.2f, range %.2f-%.2f)\n", what, s.median, unit, s.n, s.q1,
+                s.q3, s.low, s.high);
+}
+
+void printRatio(const char* what, double ratio, double goal) {
+    std::printf("  %-38s %9.2f   (goal at most %.1f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+}
+
+// --- Pixels settling --------------------------------------------------------
+
+// A hash of the screen's pixels in some rectangles, read in one step each.
+class ScreenReader {
+public:
+    ScreenReader() : screen_(GetDC(nullptr)), memory_(CreateCompatibleDC(screen_)) {}
+    ~ScreenReader() {
+        if (bitmap_) DeleteObject(bitmap_);
+        DeleteDC(memory_);
+        ReleaseDC(nullptr, screen_);
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    std::uint64_t hash(const std::vector<RECT>& areas) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (const RECT& r : areas) {
+            int w = r.right - r.left, ht = r.bottom - r.top;
+            if (w <= 0 || ht <= 0) continue;
+            ensure(w, ht);
+            BitBlt(memory_, 0, 0, w, ht, screen_, r.left, r.top, SRCCOPY);
+            GdiFlush();
+            for (int y = 0; y < ht; ++y)
+                for (int x = 0; x < w; ++x) h = (h ^ bits_[static_cast<size_t>(y) * capWidth_ + x]) * 1099511628211ull;
+        }
+        return h;
+    }
+
+private:
+    void ensure(int w, int h) {
+        if (w <= capWidth_ && h <= capHeight_) return;
+        if (bitmap_) DeleteObject(bitmap_);
+        capWidth_ = std::max(w, capWidth_);
+        capHeight_ = std::max(h, capHeight_);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = capWidth_;
+        info.bmiHeader.biHeight = -capHeight_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(screen_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<std::uint32_t*>(bits);
+        SelectObject(memory_, bitmap_);
+    }
+    HDC screen_, memory_;
+    HBITMAP bitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    int capWidth_ = 0, capHeight_ = 0;
+};
+
+// Samples the areas until they have not changed for `quietMs` (or `limitMs`
+// passed) and returns when they first took the pixels they kept, in ms after
+// `startMs`; negative when they never settled.
+double settledAt(ScreenReader& screen, const std::function<std::vector<RECT>()>& areas, double startMs,
+                 double quietMs, double limitMs) {
+    std::uint64_t last = 0;
+    double lastChange = -1;
+    bool any = false;
+    while (nowMs() - startMs < limitMs) {
+        std::vector<RECT> a = areas();
+        if (a.empty()) {
+            Sleep(1);
+            continue;
+        }
+        double t = nowMs();
+        std::uint64_t h = screen.hash(a);
+        if (!any || h != last) {
+            any = true;
+            last = h;
+            lastChange = t;
+        } else if (t - lastChange >= quietMs) {
+            return lastChange - startMs;
+        }
+    }
+    return -1;
+}
+
+// --- Start-up -----------------------------------------------------------------
+
+struct Search {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK findVisible(HWND hwnd, LPARAM param) {
+    auto* s = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == s->pid && IsWindowVisible(hwnd) && GetWindow(hwnd, GW_OWNER) == nullptr) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct FindId {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK findById(HWND hwnd, LPARAM param) {
+    auto* f = reinterpret_cast<FindId*>(param);
+    if (GetDlgCtrlID(hwnd) == f->id) {
+        f->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The caption strip of a top-level window, and a page-1 control's rectangle
+// ("按钮1"), or the same place in the minimal window's client area.
+std::vector<RECT> startupAreas(HWND window) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    RECT caption{outer.left, outer.top, outer.right, client.y};
+    const layout::Control* spec = layout::find("按钮1");
+    FindId f{spec->id, nullptr};
+    EnumChildWindows(window, findById, reinterpret_cast<LPARAM>(&f));
+    RECT control;
+    if (f.found) {
+        GetWindowRect(f.found, &control);
+    } else {
+        const int w = atScale(spec->width), h = atScale(spec->height);
+        control = RECT{client.x + atScale(400), client.y + atScale(400), client.x + atScale(400) + w,
+                       client.y + atScale(400) + h};
+    }
+    return {caption, control};
+}
+
+// One start, in ms until the first complete paint; the profile lines the
+// program wrote when `profile` names a file.
+double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, double limitMs) {
+    ScreenReader screen;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    moveTo(0, 0);
+    double start = nowMs();
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    Search s{pi.dwProcessId, nullptr};
+    const int controlsWanted = isProgram ? 1 : 0;
+    double ms = settledAt(
+        screen,
+        [&]() -> std::vector<RECT> {
+            if (!s.found) EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s));
+            if (!s.found) return {};
+            // The program's window is visible before its controls are found
+            // under it only for a moment; until then there is nothing to see.
+            if (controlsWanted) {
+                const layout::Control* spec = layout::find("按钮1");
+                FindId f{spec->id, nullptr};
+                EnumChildWindows(s.found, findById, reinterpret_cast<LPARAM>(&f));
+                if (!f.found || !IsWindowVisible(f.found)) return {};
+            }
+            return startupAreas(s.found);
+        },
+        start, quietMs, limitMs);
+    if (s.found) PostMessageW(s.found, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return ms;
+}
+
+// The program's own marks of its start (QUORVEL_PROFILE): each step's time
+// after process start, so the breakdown says where the time goes.
+std::vector<std::pair<std::string, double>> profileOneStart(const std::wstring& exe, double limitMs) {
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qpf", 0, path);
+    DeleteFileW(path);
+    SetEnvironmentVariableW(L"QUORVEL_PROFILE", path);
+    LARGE_INTEGER started, frequency;
+    QueryPerformanceFrequency(&frequency);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    QueryPerformanceCounter(&started);
+    BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableW(L"QUORVEL_PROFILE", nullptr);
+    std::vector<std::pair<std::string, double>> marks;
+    if (!ok) return marks;
+    Search s{pi.dwProcessId, nullptr};
+    waitUntil([&] { return EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s)), s.found != nullptr; },
+              static_cast<int>(limitMs));
+    pause(static_cast<int>(limitMs / 10));
+    if (s.found) PostMessageW(s.found, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    std::ifstream in(narrow(path));
+    std::string name;
+    long long ticks;
+    while (in >> name >> ticks) {
+        // "mark" lines carry a counter reading, "span" lines a duration,
+        // summed over the run.
+        if (name.rfind("span:", 0) == 0) {
+            double ms = static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency.QuadPart);
+            auto same = std::find_if(marks.begin(), marks.end(), [&](const auto& m) { return m.first == name; });
+            if (same != marks.end())
+                same->second += ms;
+            else
+                marks.emplace_back(name, ms);
+        } else if (name != "ended")
+            marks.emplace_back(name, static_cast<double>(ticks - started.QuadPart) * 1000.0 /
+                                         static_cast<double>(frequency.QuadPart));
+    }
+    DeleteFileW(path);
+    return marks;
+}
+
+int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& baseline) {
+    const bool slow = label != L"x86_64";
+    // Settled means unchanged for this long; qemu's 32-bit programs get more.
+    const double quiet = slow ? 1500 : 600, limit = slow ? 60000 : 15000;
+    std::vector<double> p, b;
+    timeOneStart(program, true, quiet, limit); // the first start warms Wine's caches for both
+    timeOneStart(baseline, false, quiet, limit);
+    for (int i = 0; i < runs; ++i) {
+        // Alternating, so a slow phase of the machine hits both alike.
+        double bi = timeOneStart(baseline, false, quiet, limit);
+        double pi = timeOneStart(program, true, quiet, limit);
+        if (bi < 0 || pi < 0) {
+            std::fprintf(stderr, "a start never settled\n");
+            return 1;
+        }
+        b.push_back(bi);
+        p.push_back(pi);
+    }
+    Stats sp = statsOf(p), sb = statsOf(b);
+    std::printf("startup of the %ls build: process start to the first complete paint, %d alternating runs\n",
+                label.c_str(), runs);
+    printFigure("quorvel.exe", sp, "ms");
+    printFigure("minimal window, same manifest", sb, "ms");
+    printRatio("ratio quorvel / baseline", sp.median / sb.median, 1.3);
+
+    // Where the time goes: the program's own marks, medians of a few starts.
+    std::map<std::string, std::vector<double>> steps;
+    std::vector<std::string> order;
+    for (int i = 0; i < std::max(3, runs / 3); ++i)
+        for (auto& [name, ms] : profileOneStart(program, limit)) {
+            if (!steps.count(name)) order.push_back(name);
+            steps[name].push_back(ms);
+        }
+    std::printf("  where the time goes (the program's marks, ms after process start; span:<what><<mark> is the\n"
+                "  time spent on that between the previous mark and this one):\n");
+    for (const std::string& name : order)
+        std::printf("    %-36s %9.2f\n", name.c_str(), statsOf(steps[name]).median);
+    return 0;
+}
+
+// --- The first page switch ----------------------------------------------------
+
+// A click on a page's tab, in ms until that page's control and the tab strip
+// have their final pixels.
+double timeSwitch(const App& app, int page, const char* control, double quietMs) {
+    ScreenReader screen;
+    RECT header = tabHeader(app, page);
+    HWND tab = app.control(layout::tabControlName);
+    HWND shown = app.control(control);
+    moveTo(POINT{(header.left + header.right) / 2, (header.top + header.bottom) / 2});
+    pause(100);
+    leftDown();
+    double start = nowMs();
+    leftUp();
+    double ms = settledAt(
+        screen,
+        [&]() -> std::vector<RECT> {
+            if (!IsWindowVisible(shown)) return {};
+            return {screenRect(tab), screenRect(shown)};
+        },
+        start, quietMs, quietMs * 20);
+    return ms;
+}
+
+int pages(int runs) {
+    const bool slow = programIs32Bit();
+    const double quiet = slow ? 1200 : 400;
+    std::vector<double> first2, later2, first3, later3;
+    for (int i = 0; i < runs; ++i) {
+        App app;
+        if (!app.started()) return 1;
+        settle(500);
+        first2.push_back(timeSwitch(app, 2, "图片框1", quiet));
+        timeSwitch(app, 1, "按钮1", quiet);
+        first3.push_back(timeSwitch(app, 3, "图片框5", quiet));
+        timeSwitch(app, 1, "按钮1", quiet);
+        later2.push_back(timeSwitch(app, 2, "图片框1", quiet));
+        timeSwitch(app, 1, "按钮1", quiet);
+        later3.push_back(timeSwitch(app, 3, "图片框5", quiet));
+        PostMessageW(app.window(), WM_CLOSE, 0, 0);
+        app.waitForExit();
+    }
+    Stats f2 = statsOf(first2), l2 = statsOf(later2), f3 = statsOf(first3), l3 = statsOf(later3);
+    std::printf("page switch: a click on the tab until the page is painted, %d fresh programs\n", runs);
+    printFigure("first switch to page 2", f2, "ms");
+    printFigure("a later switch to page 2", l2, "ms");
+    printRatio("ratio first / later, page 2", f2.median / l2.median, 1.5);
+    printFigure("first switch to page 3", f3, "ms");
+    printFigure("a later switch to page 3", l3, "ms");
+    printRatio("ratio first / later, page 3", f3.median / l3.median, 1.5);
+    return 0;
+}
+
+// --- Generate -----------------------------------------------------------------
+
+// Clicks the button and waits until the box holds `length` characters; the
+// box is emptied first. The same input path for the program and the baseline.
+std::vector<double> timeClicks(HWND button, HWND box, LRESULT length, int clicks) {
+    std::vector<double> times;
+    SetForegroundWindow(GetAncestor(button, GA_ROOT));
+    pause(100);
+    for (int i = 0; i < clicks; ++i) {
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        moveTo(centreOf(button));
+        pause(5);
+        leftDown();
+        double start = nowMs();
+        leftUp();
+        while (SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) != length && nowMs() - start < 5000) Sleep(0);
+        times.push_back(nowMs() - start);
+    }
+    return times;
+}
+
+struct Baseline {
+    PROCESS_INFORMATION pi{};
+    HWND window = nullptr;
+    explicit Baseline(const std::wstring& arguments) {
+        // QUORVEL_BASELINE names the 32-bit tree's when the 32-bit program is measured.
+        wchar_t named[MAX_PATH]{};
+        std::wstring exe = GetEnvironmentVariableW(L"QUORVEL_BASELINE", named, MAX_PATH) ? std::wstring(named)
+                                                                                         : widen(QUORVEL_BASELINE_EXE);
+        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            window = findTopLevel(L"QuorvelBaseline", pi.dwProcessId);
+    }
+    ~Baseline() {
+        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+        if (pi.hProcess) {
+            if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    }
+    Baseline(const Baseline&) = delete;
+    Baseline& operator=(const Baseline&) = delete;
+    HWND child(const wchar_t* className) const { return FindWindowExW(window, nullptr, className, nullptr); }
+};
+
+int generate(int clicks) {
+    // The text the program makes, handed to the baseline in a file.
+    std::wstring text;
+    {
+        App app;
+        if (!app.started()) return 1;
+        click(app.control("按钮1"));
+        waitUntil([&] { return SendMessageW(app.control("编辑框1"), WM_GETTEXTLENGTH, 0, 0) > 0; });
+        text = widen(driver::text(app.control("编辑框1")));
+    }
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qgn", 0, path);
+    {
+        std::ofstream out(narrow(path), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+    }
+    const LRESULT length = static_cast<LRESULT>(text.size());
+    std::vector<double> program, baseline;
+    // Rounds alternate between the two programs, each freshly started.
+    const int rounds = 3;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            App app;
+            if (!app.started()) return 1;
+            auto t = timeClicks(app.control("按钮1"), app.control("编辑框1"), length, clicks / rounds);
+            program.insert(program.end(), t.begin(), t.end());
+        }
+        {
+            Baseline b(L"generate \"" + std::wstring(path) + L"\"");
+            if (!b.window) return 1;
+            auto t = timeClicks(b.child(L"Button"), b.child(L"Edit"), length, clicks / rounds);
+            baseline.insert(baseline.end(), t.begin(), t.end());
+        }
+    }
+    DeleteFileW(path);
+    Stats sp = statsOf(program), sb = statsOf(baseline);
+    std::printf("generate: a click until the box holds the %zu characters, %zu clicks each\n", text.size(),
+                program.size());
+    printFigure("click on \"CSS生成\" to \"编辑框1\"", sp, "ms");
+    printFigure("minimal button + multi-line box", sb, "ms");
+    printRatio("ratio quorvel / baseline", sp.median / sb.median, 1.2);
+    return 0;
+}
+
+// --- Preview ------------------------------------------------------------------
+
+double cpuMilliseconds(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    auto ticks = [](FILETIME f) { return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+// CPU the process spends per 1000 pointer moves between two points.
+double cpuPerThousandMoves(HANDLE process, POINT a, POINT b, int moves) {
     moveTo(a);
     pause(300);
     double before = cpuMilliseconds(process);
@@ -44,67 +495,65 @@ double cpuForMoves(HANDLE process, POINT a, POINT b, int moves) {
         Sleep(2);
     }
     pause(1000); // let the program work off its queue
-    return cpuMilliseconds(process) - before;
+    return (cpuMilliseconds(process) - before) * 1000.0 / moves;
 }
 
 int preview(int moves) {
     App app;
     if (!app.started()) return 1;
+    Baseline base(L"");
+    if (!base.window) return 1;
+    // Side by side: the minimal window to the right of the program's.
+    RECT r = screenRect(app.window());
+    SetWindowPos(base.window, HWND_TOP, r.right - 200, r.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     // Bare area inside "分组框1", right of the output box and above the buttons.
     POINT origin{0, 0};
     ClientToScreen(app.control("分组框1"), &origin);
-    POINT a{origin.x + 680, origin.y + 150}, b{origin.x + 690, origin.y + 160};
-    double program = cpuForMoves(app.process(), a, b, moves);
-
-    std::wstring exe = widen(QUORVEL_BASELINE_EXE);
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 1;
-    HWND window = findTopLevel(L"QuorvelBaseline", pi.dwProcessId);
-    if (!window) return 1;
-    POINT c = centreOf(window);
-    double base = cpuForMoves(pi.hProcess, c, POINT{c.x + 10, c.y + 10}, moves);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    std::printf("preview: CPU time per 1000 pointer moves over bare area\n");
-    std::printf("  quorvel.exe (8 reads + 8 repainting writes per move): %8.1f ms\n", program * 1000.0 / moves);
-    std::printf("  minimal window (baseline):                            %8.1f ms\n", base * 1000.0 / moves);
-    std::printf("  ratio quorvel / baseline:                             %8.2f\n", base > 0 ? program / base : 0.0);
+    POINT a{origin.x + atScale(680), origin.y + atScale(150)}, b{a.x + 10, a.y + 10};
+    // The CPU clock read from outside steps coarsely: blocks long enough for
+    // it, alternating between the two windows, the median of the blocks.
+    std::vector<double> program, baseline;
+    const int blocks = 5;
+    for (int i = 0; i < blocks; ++i) {
+        SetWindowPos(app.window(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        pause(200);
+        program.push_back(cpuPerThousandMoves(app.process(), a, b, moves));
+        SetWindowPos(base.window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        pause(200);
+        POINT c = centreOf(base.window);
+        baseline.push_back(cpuPerThousandMoves(base.pi.hProcess, c, POINT{c.x + 10, c.y + 10}, moves));
+    }
+    Stats sp = statsOf(program), sb = statsOf(baseline);
+    std::printf("preview: CPU time per 1000 pointer moves over bare area, %d blocks of %d moves each\n", blocks, moves);
+    printFigure("quorvel.exe (8 reads + 8 writes a move)", sp, "ms");
+    printFigure("minimal window (baseline)", sb, "ms");
+    printRatio("ratio quorvel / baseline", sb.median > 0 ? sp.median / sb.median : 0.0, 1.3);
     return 0;
 }
 
-int generate(int clicks) {
-    App app;
-    if (!app.started()) return 1;
-    HWND box = app.control("编辑框1");
-    HWND button = app.control("按钮1");
-    std::vector<double> clickTimes, setTextTimes;
-    std::wstring text;
-    for (int i = 0; i < clicks; ++i) {
-        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        moveTo(centreOf(button));
-        leftDown();
-        double start = nowMs();
-        leftUp();
-        while (SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) != 1334 && nowMs() - start < 5000) Sleep(0);
-        clickTimes.push_back(nowMs() - start);
+// --- Idle memory ----------------------------------------------------------------
+
+int memory(int runs) {
+    std::vector<double> program, baseline;
+    for (int i = 0; i < runs; ++i) {
+        {
+            App app;
+            if (!app.started()) return 1;
+            settle(1000);
+            program.push_back(static_cast<double>(soak::measure(app.process(), app.processId(), app.window()).privateBytes));
+        }
+        {
+            Baseline b(L"");
+            if (!b.window) return 1;
+            settle(1000);
+            baseline.push_back(static_cast<double>(soak::measure(b.pi.hProcess, b.pi.dwProcessId, b.window).privateBytes));
+        }
     }
-    text = widen(driver::text(box));
-    for (int i = 0; i < clicks; ++i) {
-        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        double start = nowMs();
-        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        setTextTimes.push_back(nowMs() - start);
-    }
-    std::printf("generate: median of %d clicks on \"CSS生成\" until \"编辑框1\" holds the text\n", clicks);
-    std::printf("  click to text (%zu characters):    %8.2f ms\n", text.size(), median(clickTimes));
-    std::printf("  one WM_SETTEXT of the same text:  %8.2f ms\n", median(setTextTimes));
-    std::printf("  ratio:                            %8.2f\n", median(clickTimes) / median(setTextTimes));
+    Stats sp = statsOf(program), sb = statsOf(baseline);
+    std::printf("idle memory: committed private bytes a second after start, %d runs each\n", runs);
+    std::printf("  %-38s %12.0f bytes (range %.0f-%.0f)\n", "quorvel.exe", sp.median, sp.low, sp.high);
+    std::printf("  %-38s %12.0f bytes (range %.0f-%.0f)\n", "minimal window, same manifest", sb.median, sb.low, sb.high);
+    std::printf("  %-38s %12.2f\n", "ratio quorvel / baseline", sp.median / sb.median);
     return 0;
 }
 
@@ -113,8 +562,11 @@ int generate(int clicks) {
 int wmain(int argc, wchar_t** argv) {
     std::wstring what = argc > 1 ? argv[1] : L"";
     int count = argc > 2 ? _wtoi(argv[2]) : 0;
-    if (what == L"preview") return preview(count > 0 ? count : 1000);
-    if (what == L"generate") return generate(count > 0 ? count : 100);
-    std::fprintf(stderr, "usage: ui_bench preview|generate [count]\n");
+    if (what == L"startup" && argc > 5) return startup(count > 0 ? count : 11, argv[3], argv[4], argv[5]);
+    if (what == L"pages") return pages(count > 0 ? count : 7);
+    if (what == L"generate") return generate(count > 0 ? count : 99);
+    if (what == L"preview") return preview(count > 0 ? count : 2000);
+    if (what == L"memory") return memory(count > 0 ? count : 3);
+    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | pages|generate|preview|memory [count]\n");
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/files.h"
 
+#include "platform/win32/profile.h"
 #include "platform/win32/text.h"
 
 #include <windows.h>
@@ -26,6 +27,7 @@ std::wstring tracePath() {
 bool fileExists(std::string_view path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes) {
+    ProfileSpan span("write-files");
     std::wstring target = widen(path);
     std::wstring temporary = target + L".tmp" + std::to_wstring(GetCurrentProcessId());
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -48,6 +50,7 @@ bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes) 
 }
 
 bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) {
+    ProfileSpan span("compare-files");
     HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

@@ -1,5 +1,6 @@
 #include "platform/win32/library_calls.h"
 
+#include "platform/win32/profile.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
@@ -49,6 +50,7 @@ HMODULE loadLibrary(std::string_view name) {
     static std::map<std::string, HMODULE> loaded;
     std::string key = lower(name);
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    ProfileSpan span("load-libraries");
     std::wstring wide = widen(name);
     HMODULE module = nullptr;
     if (isSystemLibrary(name)) {
@@ -189,6 +191,7 @@ std::optional<Word> libraryCall(const LibraryDeclaration& declared, std::span<co
                                                     "”中的输出命令“" + std::string(function) + "”";
         fatalError(message);
     }
+    ProfileSpan span("library-calls");
     return invokeWith(f, args, declared);
 }
 

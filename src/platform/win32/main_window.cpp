@@ -6,6 +6,7 @@
 #include "platform/win32/controls/control.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/profile.h"
 #include "platform/win32/text.h"
 #include "platform/win32/text_box.h"
 #include "platform/win32/win32_form.h"
@@ -173,6 +174,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_MOUSEMOVE: fireWindowMouseMoved(); return 0;
     case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) profileOnce("activated");
         if (onActivate(LOWORD(wParam), HIWORD(wParam) != 0)) return 0;
         break;
     case WM_SETFOCUS:
@@ -188,6 +190,10 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, outer.height);
         return 0;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        forgetParentPictures();
+        break;
     case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY: onDestroy(); return 0;
     default: break;
@@ -212,6 +218,13 @@ void registerMainWindowClass(HINSTANCE instance) {
 } // namespace
 
 HWND mainWindow() { return mainHwnd; }
+
+void CALLBACK afterFirstPaint(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    profileMark("queue-drained");
+    preparePictures();
+    profileMark("pictures-prepared");
+}
 
 void showMessageBox(const std::wstring& text, const std::wstring& caption) {
     // Owned by the window and modal for it, so closing the box hands the
@@ -240,16 +253,26 @@ void loadMainWindow() {
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0, 0,
                                spec.width, spec.height, nullptr, nullptr, instance, nullptr);
     if (!mainHwnd) fatalError("载入启动窗口失败");
+    profileMark("window-created");
     setLayoutDpi(dpiOf(mainHwnd));
     placeAtDpi(layoutDpi());
     buildControls(mainHwnd);
+    profileMark("controls-built");
     Form& form = theForm();
     form.trace("created");
     if (auto handler = bindings::find(layout::mainWindowName, bindings::Event::Created))
         handler(form, layout::mainWindowName);
+    profileMark("created-handler-done");
+    // The skin may have changed the pages' look while the window was hidden.
+    forgetParentPictures();
     ShowWindow(mainHwnd, SW_SHOWNORMAL);
+    profileMark("show-window-returned");
     UpdateWindow(mainHwnd);
     form.trace("shown");
+    profileMark("shown");
+    // A timer comes after every paint: what the first page does not show is
+    // made once the window is painted.
+    SetTimer(nullptr, 0, 0, afterFirstPaint);
 }
 
 int runMessageLoop() {

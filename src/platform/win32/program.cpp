@@ -2,6 +2,7 @@
 // a normal end, and the fatal error at any other.
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/profile.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
@@ -29,6 +30,7 @@ void newHandlerFailure() { fatalError("分配内存失败!"); }
 }
 
 int runProgram(int (*start)()) {
+    profileMark("program-entry");
     // The current directory is no place to load libraries from.
     SetDllDirectoryW(L"");
     std::set_new_handler(newHandlerFailure);
@@ -47,6 +49,7 @@ int runProgram(int (*start)()) {
         hook();
     }
     destroyControlResources();
+    profileMark("ended");
     if (SUCCEEDED(com)) CoUninitialize();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/win32/text_box.h"
+#include "platform/win32/profile.h"
 
 #include "platform/text_edit.h"
 #include "platform/win32/accessible.h"
@@ -641,7 +642,11 @@ LRESULT CALLBACK textBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE: setGeometry(*b); return 0;
     case WM_SIZE: setGeometry(*b); caretMoved(*b); return 0;
-    case WM_PAINT: onPaint(*b); return 0;
+    case WM_PAINT: {
+        ProfileSpan span("paint-text-boxes");
+        onPaint(*b);
+        return 0;
+    }
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT: onSetFont(*b, reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(b->font);

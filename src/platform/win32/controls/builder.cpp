@@ -71,12 +71,14 @@ void buildControls(HWND mainWindow) {
 }
 
 void relayoutControls() {
+    forgetParentPictures();
     const int dpi = layoutDpi();
     for (size_t i = 1; i < controls.size(); ++i) controls[i]->relayout(dpi);
     RedrawWindow(controls[0]->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void destroyControlResources() {
+    forgetParentPictures();
     for (auto& c : controls) c->releaseResources();
     destroyFonts();
 }
@@ -132,6 +134,7 @@ bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 }
 
 void showPage(int page) {
+    forgetParentPictures();
     // Hide the other pages first, then show the chosen one without activating it.
     for (auto& c : controls)
         if (c->spec->page != 0 && c->spec->page != page) ShowWindow(c->hwnd, SW_HIDE);

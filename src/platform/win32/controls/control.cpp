@@ -2,6 +2,7 @@
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/profile.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 #include "platform/win32/window_class.h"
@@ -39,6 +40,7 @@ bool answerAccessibility(const ControlWindow& c, WPARAM wParam, LPARAM lParam, L
 } // namespace
 
 HFONT fontFor(const layout::Font& font, int dpi) {
+    ProfileSpan span("fonts");
     if (!font.face) {
         auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         if (dpi == systemDpi()) return stock;
@@ -117,6 +119,50 @@ LRESULT ControlWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lPar
     return subclassed_ ? DefSubclassProc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+// What the tab control draws under its pages, kept for the children: each of
+// them would otherwise have the whole page drawn again for its few pixels,
+// which was most of the first paint. It holds until the page, the scale or the
+// colours change (forgetParentPictures).
+struct ParentPicture {
+    HWND parent = nullptr;
+    HBITMAP bitmap = nullptr;
+    int width = 0, height = 0;
+};
+ParentPicture tabPicture;
+
+void printParent(HWND parent, HDC dc) {
+    ProfileSpan span("print-parent");
+    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+}
+
+// The tab control's picture at its present size, made when missing.
+HBITMAP tabPictureOf(HWND parent, HDC compatible) {
+    RECT area;
+    GetClientRect(parent, &area);
+    if (tabPicture.bitmap && tabPicture.parent == parent && tabPicture.width == area.right &&
+        tabPicture.height == area.bottom)
+        return tabPicture.bitmap;
+    forgetParentPictures();
+    auto bitmap = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, area.right, area.bottom)));
+    if (!bitmap) return nullptr;
+    MemoryDc memory(compatible);
+    HGDIOBJ old = SelectObject(memory.dc, bitmap);
+    fillRect(memory.dc, area, GetSysColor(COLOR_BTNFACE));
+    printParent(parent, memory.dc);
+    SelectObject(memory.dc, old);
+    tabPicture = {parent, bitmap, static_cast<int>(area.right), static_cast<int>(area.bottom)};
+    return bitmap;
+}
+
+} // namespace
+
+void forgetParentPictures() {
+    if (tabPicture.bitmap) deleteGdiObject(tabPicture.bitmap);
+    tabPicture = {};
+}
+
 // Paints the parent's client area under the child into the child's DC, so the
 // runtime's own kinds show the page as the parent draws it (a skinned tab body
 // included) instead of a fixed grey.
@@ -126,14 +172,26 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     if (!parent || parent == mainWindow()) return;
     POINT origin{0, 0};
     MapWindowPoints(hwnd, parent, &origin, 1);
+    const ControlWindow* owner = controlOf(parent);
+    if (owner && owner->spec->kind == layout::Kind::Tab) {
+        if (HBITMAP picture = tabPictureOf(parent, dc)) {
+            MemoryDc source(dc);
+            HGDIOBJ old = SelectObject(source.dc, picture);
+            BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source.dc,
+                   origin.x + client.left, origin.y + client.top, SRCCOPY);
+            SelectObject(source.dc, old);
+            return;
+        }
+    }
     int saved = SaveDC(dc);
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
-    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    printParent(parent, dc);
     RestoreDC(dc, saved);
 }
 
 void ControlWindow::paint() {
+    ProfileSpan span("paint-own-controls");
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT rc;

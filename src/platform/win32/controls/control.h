@@ -132,6 +132,14 @@ bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 // Shows the controls of one page and hides the others.
 void showPage(int page);
+
+// Drops what was kept of the pages' background, when what lies below the
+// controls changes: another page, another scale, other colours or skin.
+void forgetParentPictures();
+
+// Decodes the pictures not yet decoded: once the window is painted, so the
+// first switch to their pages finds them ready.
+void preparePictures();
 // Selects the next page of the tab control (the previous one when
 // backwards), wrapping around, as a click on its tab would (tab.cpp).
 void showNeighbourPage(bool backwards);

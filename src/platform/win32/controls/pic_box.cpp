@@ -5,12 +5,14 @@
 #include "platform/jpeg.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/profile.h"
 
 namespace win32 {
 
 namespace {
 
 Image pictureFromResource(layout::Picture picture) {
+    ProfileSpan span("decode-pictures");
     HMODULE module = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(static_cast<int>(picture)), MAKEINTRESOURCEW(10) /*RT_RCDATA*/);
     if (!found) return {};
@@ -23,15 +25,25 @@ Image pictureFromResource(layout::Picture picture) {
 }
 
 struct PicBox final : ControlWindow {
-    explicit PicBox(const layout::Control& spec) : ControlWindow(spec), decoded(pictureFromResource(spec.picture)) {}
+    using ControlWindow::ControlWindow;
 
-    // Decoded once; drawn from a bitmap resampled for the layout DPI.
+    // Decoded once, when first needed (every picture is on a page that is
+    // hidden at start: preparePictures decodes them once the window is
+    // painted); drawn from a bitmap resampled for the layout DPI.
     Image decoded;
+    bool prepared = false;
     HBITMAP picture = nullptr; // already at the size it is drawn
     int pictureWidth = 0, pictureHeight = 0;
 
-    void onCreated() override { makeBitmap(); }
+    void prepare() {
+        if (prepared) return;
+        prepared = true;
+        decoded = pictureFromResource(spec->picture);
+        makeBitmap();
+    }
+
     void onDpiChanged() override {
+        if (!prepared) return;
         makeBitmap();
         InvalidateRect(hwnd, nullptr, FALSE);
     }
@@ -66,6 +78,7 @@ struct PicBox final : ControlWindow {
     }
 
     void onPaint(HDC dc, const RECT& client) override {
+        prepare();
         paintParentBackground(dc, client);
         if (!picture) return;
         MemoryDc source(dc);
@@ -78,5 +91,11 @@ struct PicBox final : ControlWindow {
 } // namespace
 
 std::unique_ptr<ControlWindow> makePicBox(const layout::Control& spec) { return std::make_unique<PicBox>(spec); }
+
+void preparePictures() {
+    ProfileSpan span("prepare-pictures");
+    for (const auto& control : allControls())
+        if (control->spec->kind == layout::Kind::PicBox) static_cast<PicBox&>(*control).prepare();
+}
 
 } // namespace win32

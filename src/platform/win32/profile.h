@@ -1,0 +1,27 @@
+// Marks of the program's start for the start-up benchmark: when QUORVEL_PROFILE
+// names a file, each mark appends its name and the performance counter, and
+// each span its name and a duration in counter ticks. Otherwise they cost one
+// test of a flag.
+#pragma once
+
+namespace win32 {
+
+void profileMark(const char* name);
+// The mark, the first time only.
+void profileOnce(const char* name);
+bool profiling();
+
+// Times its scope and adds the duration under the name ("span:<name>").
+class ProfileSpan {
+public:
+    explicit ProfileSpan(const char* name);
+    ~ProfileSpan();
+    ProfileSpan(const ProfileSpan&) = delete;
+    ProfileSpan& operator=(const ProfileSpan&) = delete;
+
+private:
+    const char* name_;
+    long long started_;
+};
+
+} // namespace win32
