@@ -27,10 +27,10 @@ Image pictureFromResource(layout::Picture picture) {
 struct PicBox final : ControlWindow {
     using ControlWindow::ControlWindow;
 
-    // Decoded once, when first needed (every picture is on a page that is
-    // hidden at start: preparePictures decodes them once the window is
-    // painted); drawn from a bitmap resampled for the layout DPI.
-    Image decoded;
+    // Decoded when first needed (every picture is on a page that is hidden at
+    // start: preparePictures decodes them once the window is painted) and
+    // drawn from a bitmap resampled for the layout DPI. The decoded pixels are
+    // not kept: a change of scale, which is rare, decodes again.
     bool prepared = false;
     HBITMAP picture = nullptr; // already at the size it is drawn
     int pictureWidth = 0, pictureHeight = 0;
@@ -38,7 +38,6 @@ struct PicBox final : ControlWindow {
     void prepare() {
         if (prepared) return;
         prepared = true;
-        decoded = pictureFromResource(spec->picture);
         makeBitmap();
     }
 
@@ -52,6 +51,7 @@ struct PicBox final : ControlWindow {
     // banners); at 96 DPI a picture at its own size keeps its very pixels.
     void makeBitmap() {
         releaseResources();
+        const Image decoded = pictureFromResource(spec->picture);
         // A picture that cannot be decoded leaves its box empty.
         if (decoded.width <= 0 || decoded.height <= 0) return;
         RECT box;
