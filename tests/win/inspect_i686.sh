@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped program as a file: PE32 for i386, GUI subsystem, no MinGW
-# runtime DLL among its imports, the icon group present, its application
-# manifest (and that of the x86_64 program, when named).
+# runtime DLL among its imports, the icon group present, at most 1,800,000
+# bytes, its application manifest (and that of the x86_64 program, when named).
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -21,6 +21,13 @@ i686-w64-mingw32-objcopy -O binary -j .rsrc "$exe" "$rsrc"
 needle=$(printf 'DEFAULT_ICON' | iconv -t UTF-16LE | xxd -p | tr -d '\n')
 xxd -p "$rsrc" | tr -d '\n' | grep -qi "$needle" || fail "no DEFAULT_ICON resource"
 echo "ok: PE32 i386 GUI program, static runtime, icon group present"
+
+# The shipped file's size limit. The skins, the engine image and the resources
+# take about 1.45 MB of it and are stored as they are; the code must fit the rest.
+max_bytes=1800000
+bytes=$(stat -c %s "$exe")
+[ "$bytes" -le "$max_bytes" ] || fail "the program is $bytes bytes, more than $max_bytes"
+echo "ok: $bytes bytes, at most $max_bytes"
 
 # The skin engine it carries: a PE32 i386 library of exactly its fixed size with
 # 23 undecorated SkinH_ exports, stored byte for byte inside the program.

@@ -29,7 +29,9 @@ bool fileExists(std::string_view path) { return GetFileAttributesW(widen(path).c
 bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes) {
     ProfileSpan span("write-files");
     std::wstring target = widen(path);
-    std::wstring temporary = target + L".tmp" + std::to_wstring(GetCurrentProcessId());
+    // std::to_string formats without the C library; std::to_wstring would pull in
+    // MinGW's whole wide printf.
+    std::wstring temporary = target + L".tmp" + widen(std::to_string(GetCurrentProcessId()));
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
