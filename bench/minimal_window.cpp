@@ -29,6 +29,27 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The same marks as the program's (QUORVEL_PROFILE), for the breakdown.
+void mark(const char* name) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"QUORVEL_PROFILE", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    std::string line = std::string(name) + " " + std::to_string(now.QuadPart) + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+void CALLBACK drained(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    mark("queue-drained");
+}
+
 std::wstring readUtf16(const wchar_t* path) {
     std::wstring text;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -43,6 +64,7 @@ std::wstring readUtf16(const wchar_t* path) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    mark("program-entry");
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     const bool generate = argc > 2 && std::wstring(argv[1]) == L"generate";
@@ -63,8 +85,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 560, 420,
                               hwnd, reinterpret_cast<HMENU>(2), instance, nullptr);
     }
+    mark("window-created");
     ShowWindow(hwnd, SW_SHOWNORMAL);
+    mark("show-window-returned");
     UpdateWindow(hwnd);
+    mark("shown");
+    SetTimer(nullptr, 0, 0, drained);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -315,18 +315,25 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
     printFigure("minimal window, same manifest", sb, "ms");
     printRatio("ratio quorvel / baseline", sp.median / sb.median, 1.3);
 
-    // Where the time goes: the program's own marks, medians of a few starts.
-    std::map<std::string, std::vector<double>> steps;
+    // Where the time goes: the marks of both programs, medians of a few starts.
+    std::map<std::string, std::vector<double>> steps, baseSteps;
     std::vector<std::string> order;
-    for (int i = 0; i < std::max(3, runs / 3); ++i)
+    for (int i = 0; i < std::max(3, runs / 3); ++i) {
         for (auto& [name, ms] : profileOneStart(program, limit)) {
             if (!steps.count(name)) order.push_back(name);
             steps[name].push_back(ms);
         }
-    std::printf("  where the time goes (the program's marks, ms after process start; span:<what><<mark> is the\n"
-                "  time spent on that between the previous mark and this one):\n");
-    for (const std::string& name : order)
-        std::printf("    %-36s %9.2f\n", name.c_str(), statsOf(steps[name]).median);
+        for (auto& [name, ms] : profileOneStart(baseline, limit)) baseSteps[name].push_back(ms);
+    }
+    std::printf("  where the time goes (medians of %d profiled starts, ms after process start;\n"
+                "  span:<what><<mark> is the time spent on that between the previous mark and this one):\n",
+                std::max(3, runs / 3));
+    std::printf("    %-44s %9s %9s\n", "", "quorvel", "minimal");
+    for (const std::string& name : order) {
+        std::printf("    %-44s %9.2f", name.c_str(), statsOf(steps[name]).median);
+        if (baseSteps.count(name)) std::printf(" %9.2f", statsOf(baseSteps[name]).median);
+        std::printf("\n");
+    }
     return 0;
 }
 

@@ -41,34 +41,99 @@ struct MemoryDc {
     MemoryDc& operator=(const MemoryDc&) = delete;
 };
 
+// The off-screen bitmap that small controls are painted into, kept from one
+// paint to the next: making a bitmap and a DC for every paint of every label
+// was a third of the window's first paint. Only small areas use it, so it stays
+// small; a paint inside a paint, or a large area, gets a bitmap of its own.
+class SharedBackBuffer {
+public:
+    static constexpr long maxPixels = 64 * 1024;
+
+    // The DC to paint in, or nullptr when the area is too large or the buffer
+    // is in use; release() after each use.
+    HDC take(HDC compatible, int width, int height) {
+        if (inUse_) return nullptr;
+        const int w = width > width_ ? width : width_, h = height > height_ ? height : height_;
+        if (static_cast<long>(w) * h > maxPixels) return nullptr;
+        if (!dc_) dc_ = static_cast<HDC>(countedGdiObject(reinterpret_cast<HGDIOBJ>(CreateCompatibleDC(compatible))));
+        if (!dc_) return nullptr;
+        if (w != width_ || h != height_ || !bitmap_) {
+            auto bitmap = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, w, h)));
+            if (!bitmap) return nullptr;
+            SelectObject(dc_, bitmap);
+            if (bitmap_) deleteGdiObject(bitmap_);
+            bitmap_ = bitmap;
+            width_ = w;
+            height_ = h;
+        }
+        inUse_ = true;
+        saved_ = SaveDC(dc_);
+        return dc_;
+    }
+    void release() {
+        // Whatever a paint selected or set stays with that paint.
+        RestoreDC(dc_, saved_);
+        inUse_ = false;
+    }
+    void destroy() {
+        if (dc_ && DeleteDC(dc_)) --liveGdiObjects();
+        if (bitmap_) deleteGdiObject(bitmap_);
+        dc_ = nullptr;
+        bitmap_ = nullptr;
+        width_ = height_ = 0;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    int width_ = 0, height_ = 0, saved_ = 0;
+    bool inUse_ = false;
+};
+
+inline SharedBackBuffer& sharedBackBuffer() {
+    static SharedBackBuffer buffer;
+    return buffer;
+}
+
 // Paints into an off-screen bitmap and copies it to the target in one step.
 class BufferedPaint {
 public:
-    BufferedPaint(HDC target, const RECT& rect)
-        : target_(target), rect_(rect), memory_(target),
-          bitmap_(static_cast<HBITMAP>(
-              countedGdiObject(CreateCompatibleBitmap(target, rect.right - rect.left, rect.bottom - rect.top)))),
-          old_(SelectObject(memory_.dc, bitmap_)), oldFont_(GetCurrentObject(memory_.dc, OBJ_FONT)) {}
+    BufferedPaint(HDC target, const RECT& rect) : target_(target), rect_(rect) {
+        const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+        dc_ = sharedBackBuffer().take(target, w, h);
+        if (dc_) return;
+        own_ = CreateCompatibleDC(target);
+        if (own_) ++liveGdiObjects();
+        bitmap_ = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(target, w, h)));
+        old_ = SelectObject(own_, bitmap_);
+        oldFont_ = GetCurrentObject(own_, OBJ_FONT);
+        dc_ = own_;
+    }
     ~BufferedPaint() {
-        SelectObject(memory_.dc, oldFont_);
-        SelectObject(memory_.dc, old_);
+        if (!own_) {
+            sharedBackBuffer().release();
+            return;
+        }
+        SelectObject(own_, oldFont_);
+        SelectObject(own_, old_);
         deleteGdiObject(bitmap_);
+        if (DeleteDC(own_)) --liveGdiObjects();
     }
     BufferedPaint(const BufferedPaint&) = delete;
     BufferedPaint& operator=(const BufferedPaint&) = delete;
-    HDC dc() const { return memory_.dc; }
+    HDC dc() const { return dc_; }
     void finish() {
-        BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, memory_.dc, 0, 0,
-               SRCCOPY);
+        BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, dc_, 0, 0, SRCCOPY);
     }
 
 private:
     HDC target_;
     RECT rect_;
-    MemoryDc memory_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-    HGDIOBJ oldFont_;
+    HDC dc_ = nullptr;
+    HDC own_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    HGDIOBJ oldFont_ = nullptr;
 };
 
 // A 32-bit DIB section holding the image.

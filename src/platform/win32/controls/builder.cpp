@@ -1,5 +1,6 @@
 // The builder: one control object per layout row, made by its kind's own file.
 #include "platform/win32/controls/control.h"
+#include "platform/win32/gdi.h"
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_form.h"
@@ -79,6 +80,7 @@ void relayoutControls() {
 
 void destroyControlResources() {
     forgetParentPictures();
+    sharedBackBuffer().destroy();
     for (auto& c : controls) c->releaseResources();
     destroyFonts();
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include <tuple>
 
 namespace win32 {
@@ -121,30 +122,34 @@ LRESULT ControlWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lPar
 
 namespace {
 
-// What the tab control draws under its pages, kept for the children: each of
-// them would otherwise have the whole page drawn again for its few pixels,
-// which was most of the first paint. It holds until the page, the scale or the
-// colours change (forgetParentPictures).
+// What the tab control and the group boxes draw under their children, kept
+// for the children: each of them would otherwise have the whole page (and the
+// group box's caption) drawn again for its few pixels, which was most of the
+// first paint. Kept until the page, the scale or the colours change
+// (forgetParentPictures); at most the tab and the group boxes of one page.
 struct ParentPicture {
     HWND parent = nullptr;
     HBITMAP bitmap = nullptr;
     int width = 0, height = 0;
 };
-ParentPicture tabPicture;
+std::vector<ParentPicture> parentPictures;
 
 void printParent(HWND parent, HDC dc) {
     ProfileSpan span("print-parent");
     SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
 }
 
-// The tab control's picture at its present size, made when missing.
-HBITMAP tabPictureOf(HWND parent, HDC compatible) {
+// The parent's picture at its present size, made when missing.
+HBITMAP parentPictureOf(HWND parent, HDC compatible) {
     RECT area;
     GetClientRect(parent, &area);
-    if (tabPicture.bitmap && tabPicture.parent == parent && tabPicture.width == area.right &&
-        tabPicture.height == area.bottom)
-        return tabPicture.bitmap;
-    forgetParentPictures();
+    for (auto it = parentPictures.begin(); it != parentPictures.end(); ++it) {
+        if (it->parent != parent) continue;
+        if (it->width == area.right && it->height == area.bottom) return it->bitmap;
+        deleteGdiObject(it->bitmap);
+        parentPictures.erase(it);
+        break;
+    }
     auto bitmap = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, area.right, area.bottom)));
     if (!bitmap) return nullptr;
     MemoryDc memory(compatible);
@@ -152,15 +157,15 @@ HBITMAP tabPictureOf(HWND parent, HDC compatible) {
     fillRect(memory.dc, area, GetSysColor(COLOR_BTNFACE));
     printParent(parent, memory.dc);
     SelectObject(memory.dc, old);
-    tabPicture = {parent, bitmap, static_cast<int>(area.right), static_cast<int>(area.bottom)};
+    parentPictures.push_back({parent, bitmap, static_cast<int>(area.right), static_cast<int>(area.bottom)});
     return bitmap;
 }
 
 } // namespace
 
 void forgetParentPictures() {
-    if (tabPicture.bitmap) deleteGdiObject(tabPicture.bitmap);
-    tabPicture = {};
+    for (const ParentPicture& p : parentPictures) deleteGdiObject(p.bitmap);
+    parentPictures.clear();
 }
 
 // Paints the parent's client area under the child into the child's DC, so the
@@ -173,8 +178,8 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     POINT origin{0, 0};
     MapWindowPoints(hwnd, parent, &origin, 1);
     const ControlWindow* owner = controlOf(parent);
-    if (owner && owner->spec->kind == layout::Kind::Tab) {
-        if (HBITMAP picture = tabPictureOf(parent, dc)) {
+    if (owner && (owner->spec->kind == layout::Kind::Tab || owner->spec->kind == layout::Kind::GroupBox)) {
+        if (HBITMAP picture = parentPictureOf(parent, dc)) {
             MemoryDc source(dc);
             HGDIOBJ old = SelectObject(source.dc, picture);
             BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source.dc,
@@ -191,7 +196,7 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
 }
 
 void ControlWindow::paint() {
-    ProfileSpan span("paint-own-controls");
+    ProfileSpan span(layout::kindNames[static_cast<int>(spec->kind)]);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT rc;
