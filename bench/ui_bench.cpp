@@ -510,9 +510,10 @@ int preview(int moves) {
     if (!app.started()) return 1;
     Baseline base(L"");
     if (!base.window) return 1;
-    // Side by side: the minimal window to the right of the program's.
-    RECT r = screenRect(app.window());
-    SetWindowPos(base.window, HWND_TOP, r.right - 200, r.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    // The minimal window at the screen's top left: its centre and the
+    // program's bare area (towards the program's right) both stay on screen,
+    // and each block raises its window first.
+    SetWindowPos(base.window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     // Bare area inside "分组框1", right of the output box and above the buttons.
     POINT origin{0, 0};
     ClientToScreen(app.control("分组框1"), &origin);
@@ -572,7 +573,7 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"startup" && argc > 5) return startup(count > 0 ? count : 11, argv[3], argv[4], argv[5]);
     if (what == L"pages") return pages(count > 0 ? count : 7);
     if (what == L"generate") return generate(count > 0 ? count : 99);
-    if (what == L"preview") return preview(count > 0 ? count : 2000);
+    if (what == L"preview") return preview(count > 0 ? count : 3000);
     if (what == L"memory") return memory(count > 0 ? count : 3);
     std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | pages|generate|preview|memory [count]\n");
     return 2;

@@ -3,11 +3,14 @@
 // Expected places, sizes, texts and colours are written out here from the
 // design's tables, not read from the program's own layout table.
 #include "driver.h"
+#include "ui/layout.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -470,4 +473,43 @@ TEST(Instances, ASecondInstanceGetsItsOwnIndependentWindow) {
     click(first.control("编辑框3"));
     press(VK_ESCAPE);
     EXPECT_EQ(first.waitForExit(), 0);
+}
+
+// With QUORVEL_PROFILE set, the start marks its steps in their designed order
+// (what the start-up benchmark's breakdown reads), and the pictures of the
+// hidden pages are made once the window is painted, before any click on a tab.
+TEST(Start, MarksItsStepsInOrderAndPreparesThePicturesWithoutAClick) {
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qpf", 0, path);
+    DeleteFileW(path);
+    SetEnvironmentVariableW(L"QUORVEL_PROFILE", path);
+    std::vector<std::string> marks;
+    {
+        App app;
+        SetEnvironmentVariableW(L"QUORVEL_PROFILE", nullptr);
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                std::ifstream in(narrow(path));
+                std::string name, value;
+                marks.clear();
+                while (in >> name >> value)
+                    if (name.rfind("span:", 0) != 0) marks.push_back(name);
+                return std::find(marks.begin(), marks.end(), "pictures-prepared") != marks.end();
+            },
+            static_cast<int>(programTimeBound(5000))));
+        HWND tab = app.control(layout::tabControlName);
+        EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0) << "no page was switched to";
+        press(VK_ESCAPE);
+        EXPECT_EQ(app.waitForExit(), 0);
+    }
+    DeleteFileW(path);
+    const std::vector<std::string> expected{"program-entry",        "window-created", "controls-built",
+                                            "created-handler-done", "shown",          "queue-drained",
+                                            "pictures-prepared"};
+    std::vector<std::string> seen;
+    for (const std::string& m : marks)
+        if (std::find(expected.begin(), expected.end(), m) != expected.end()) seen.push_back(m);
+    EXPECT_EQ(seen, expected);
 }
