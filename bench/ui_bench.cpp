@@ -169,20 +169,6 @@ BOOL CALLBACK findVisible(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
-struct FindId {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK findById(HWND hwnd, LPARAM param) {
-    auto* f = reinterpret_cast<FindId*>(param);
-    if (GetDlgCtrlID(hwnd) == f->id) {
-        f->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The caption strip of a top-level window, and a page-1 control's rectangle
 // ("按钮1"), or the same place in the minimal window's client area.
 std::vector<RECT> startupAreas(HWND window) {
@@ -192,11 +178,9 @@ std::vector<RECT> startupAreas(HWND window) {
     ClientToScreen(window, &client);
     RECT caption{outer.left, outer.top, outer.right, client.y};
     const layout::Control* spec = layout::find("按钮1");
-    FindId f{spec->id, nullptr};
-    EnumChildWindows(window, findById, reinterpret_cast<LPARAM>(&f));
     RECT control;
-    if (f.found) {
-        GetWindowRect(f.found, &control);
+    if (HWND button = controlIn(window, "按钮1")) {
+        GetWindowRect(button, &control);
     } else {
         const int w = atScale(spec->width), h = atScale(spec->height);
         control = RECT{client.x + atScale(400), client.y + atScale(400), client.x + atScale(400) + w,
@@ -227,10 +211,8 @@ double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, dou
             // The program's window is visible before its controls are found
             // under it only for a moment; until then there is nothing to see.
             if (controlsWanted) {
-                const layout::Control* spec = layout::find("按钮1");
-                FindId f{spec->id, nullptr};
-                EnumChildWindows(s.found, findById, reinterpret_cast<LPARAM>(&f));
-                if (!f.found || !IsWindowVisible(f.found)) return {};
+                HWND button = controlIn(s.found, "按钮1");
+                if (!button || !IsWindowVisible(button)) return {};
             }
             return startupAreas(s.found);
         },

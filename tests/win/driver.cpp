@@ -245,11 +245,13 @@ App::~App() {
     DeleteFileW(tracePath_.c_str());
 }
 
-HWND App::control(const char* name) const {
+HWND App::control(const char* name) const { return controlIn(window_, name); }
+
+HWND controlIn(HWND topLevel, const char* name) {
     const layout::Control* spec = layout::find(name);
-    if (!spec || !window_) return nullptr;
+    if (!spec || !topLevel) return nullptr;
     FindById f{spec->id, nullptr};
-    EnumChildWindows(window_, findByIdProc, reinterpret_cast<LPARAM>(&f));
+    EnumChildWindows(topLevel, findByIdProc, reinterpret_cast<LPARAM>(&f));
     return f.found;
 }
 

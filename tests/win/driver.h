@@ -81,6 +81,9 @@ private:
     std::chrono::steady_clock::time_point createdSeenAt_{};
 };
 
+// The control with the layout ID of this name among a window's descendants.
+HWND controlIn(HWND topLevel, const char* name);
+
 // The top-level window of a process with this title (any process when pid is 0).
 HWND findTopLevel(const std::wstring& title, DWORD pid = 0, int timeoutMs = 5000);
 
