@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace driver;
@@ -35,6 +36,33 @@ void pasteInto(HWND box, const std::wstring& text) {
     }
     ASSERT_TRUE(selected) << "Home, Shift+End never selected the box's text";
     paste(text);
+}
+
+// Pastes a long text over the box's text until the box holds all of it. Under
+// load Wine has been seen to drop the modifier of a key chord sent to the
+// program: the Shift of Shift+End (handled in pasteInto), and the Ctrl of
+// Ctrl+V, which then types a "v" over the selection. A person would see that
+// and paste again, and so does the test, saying so in its output; what it
+// checks is that a pasted megabyte arrives whole, not how Wine keeps key state.
+void pasteWhole(HWND box, const std::wstring& text) {
+    const LRESULT wanted = static_cast<LRESULT>(text.size());
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const LRESULT before = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
+        pasteInto(box, text);
+        LRESULT length = before;
+        // The system's edit box takes a megabyte in a second or two here, and
+        // longer with the machine's two cores busy elsewhere; a lost Ctrl
+        // shows as a short text other than the old one.
+        waitUntil(
+            [&] {
+                length = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
+                return length == wanted || length != before;
+            },
+            60000);
+        if (length == wanted) return;
+        std::fprintf(stderr, "paste %d into the box left %ld characters there (had %ld); pasting again\n", attempt,
+                     static_cast<long>(length), static_cast<long>(before));
+    }
 }
 
 std::wstring megabyte() {
@@ -89,10 +117,8 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     const soak::Resources before = soak::measure(app.process(), app.processId(), app.window());
     for (const char* box : {"编辑框2", "编辑框3"}) {
         SCOPED_TRACE(box);
-        pasteInto(app.control(box), big);
-        // The system's edit box takes a megabyte in a second or two here, and
-        // has taken over 40 s with the machine's two cores busy elsewhere.
-        EXPECT_TRUE(waitUntil([&] { return text(app.control(box)) == bigUtf8; }, 60000));
+        pasteWhole(app.control(box), big);
+        EXPECT_TRUE(waitUntil([&] { return text(app.control(box)) == bigUtf8; }, 20000));
     }
     // Two megabytes of text held in two boxes: the soak's memory figure must see them.
     const soak::Resources after = soak::measure(app.process(), app.processId(), app.window());
@@ -109,7 +135,7 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     EXPECT_EQ(narrow(clipboardUnicode()), css);
 
     switchToPage(app, 2);
-    pasteInto(app.control("编辑框6"), big);
+    pasteWhole(app.control("编辑框6"), big);
     EXPECT_TRUE(waitUntil([&] { return text(app.control("编辑框6")) == bigUtf8; }, 20000));
     click(app.control("按钮5"));
     HWND background = app.control("编辑框7");
