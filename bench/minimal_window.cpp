@@ -36,6 +36,7 @@ void mark(const char* name) {
     if (n == 0 || n >= MAX_PATH) return;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
+    OutputDebugStringA(name);
     HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;

@@ -55,6 +55,9 @@ std::vector<Sum>& sums() {
 void profileMark(const char* name) {
     if (profilePath().empty()) return;
     long long now = counter();
+    // Also in the debugger's output, where a trace of the server's requests
+    // can be cut at the marks (bench/requests).
+    OutputDebugStringA(name);
     append(name, now);
     for (const Sum& sum : sums()) append((std::string("span:") + sum.name + "<" + name).c_str(), sum.ticks);
     sums().clear();

@@ -38,6 +38,13 @@ bool answerAccessibility(const ControlWindow& c, WPARAM wParam, LPARAM lParam, L
     return c.describesItself() && answerGetObject(c.hwnd, wParam, lParam, describeControl, result);
 }
 
+bool hasNonClientArea(HWND hwnd) {
+    const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    return (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL)) != 0 ||
+           (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME)) != 0;
+}
+
 } // namespace
 
 HFONT fontFor(const layout::Font& font, int dpi) {
@@ -222,6 +229,12 @@ LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wPa
     switch (message) {
     case WM_GETOBJECT:
         if (answerAccessibility(*c, wParam, lParam, result)) return result;
+        break;
+    case WM_NCPAINT:
+        // Nothing to draw outside the client area of a frameless window; the
+        // system would still take a window DC for it, a round trip per control
+        // each time the window is shown.
+        if (!hasNonClientArea(hwnd)) return 0;
         break;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: c->paint(); return 0;
