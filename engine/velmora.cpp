@@ -333,11 +333,8 @@ bool isEditClass(const wchar_t* cls)
     return n >= 4 && lstrcmpiW(cls + n - 4, L"Edit") == 0;
 }
 
-int kindOf(HWND h)
+int kindByClass(HWND h, const wchar_t* cls)
 {
-    if (!IsWindow(h) || GetWindowThreadProcessId(h, nullptr) != g.thread) return kindNone;
-    wchar_t cls[64];
-    if (!GetClassNameW(h, cls, 64) || classExcludedByOptions(cls) || excludedByMark(h)) return kindNone;
     LONG style = GetWindowLongW(h, GWL_STYLE);
     if (style & WS_CHILD) {
         if (lstrcmpiW(cls, L"Button") == 0) return isPushButtonStyle(style) ? kindButton : kindNone;
@@ -347,6 +344,18 @@ int kindOf(HWND h)
         return kindNone;
     }
     return (style & WS_CAPTION) == WS_CAPTION ? kindFrame : kindNone;
+}
+
+int kindOf(HWND h)
+{
+    if (!IsWindow(h) || GetWindowThreadProcessId(h, nullptr) != g.thread) return kindNone;
+    wchar_t cls[64];
+    if (!GetClassNameW(h, cls, 64) || classExcludedByOptions(cls)) return kindNone;
+    int kind = kindByClass(h, cls);
+    // The exclusion marks are looked up last, for a window the engine would
+    // skin: each is a window property of the window or an ancestor, and reading
+    // one is a round trip to the server under Wine.
+    return kind != kindNone && excludedByMark(h) ? kindNone : kind;
 }
 
 WindowState* stateOf(HWND h)

@@ -23,8 +23,6 @@ namespace {
 // GUI font scaled to a DPI other than the system's is kept under an empty face.
 std::map<std::tuple<std::string, int, int>, HFONT> fontCache;
 
-ControlWindow* fromUserData(HWND hwnd) { return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
-
 // Looked up at every query: a screen reader may hold the object longer than the window lives.
 bool describeControl(HWND hwnd, AccessibleFacts& facts) {
     const ControlWindow* c = IsWindow(hwnd) ? controlOf(hwnd) : nullptr;
@@ -97,8 +95,9 @@ void ControlWindow::create(HWND parent) {
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec->id)), instance,
                            args.ownClass ? this : nullptr);
     rememberWindow(*this);
-    // Each control goes below the ones created before it: layout order is stacking order.
-    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // Layout order is stacking order: the system links a new child window below
+    // the siblings made before it (which is why a dialog's tab order follows
+    // its template), so no call of its own is needed for that.
     // Own classes draw with `font` themselves.
     if (!args.ownClass) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     onCreated();
@@ -217,12 +216,17 @@ void ControlWindow::paint() {
 
 // The procedure of every own class: the kind first, then what all own kinds share.
 LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The control is found by its handle in the runtime's own table, entered
+    // at the first message: storing it in the window would be one more
+    // round trip per control under Wine, where window data lives in the server.
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-        fromUserData(hwnd)->hwnd = hwnd;
+        auto* created = static_cast<ControlWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        if (created) {
+            created->hwnd = hwnd;
+            rememberWindow(*created);
+        }
     }
-    ControlWindow* c = fromUserData(hwnd);
+    ControlWindow* c = controlOf(hwnd);
     if (!c) return DefWindowProcW(hwnd, message, wParam, lParam);
     LRESULT result = 0;
     if (c->onMessage(message, wParam, lParam, result)) return result;
