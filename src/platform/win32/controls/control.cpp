@@ -133,50 +133,65 @@ namespace {
 // group box's caption) drawn again for its few pixels, which was most of the
 // first paint. Kept until the page, the scale or the colours change
 // (forgetParentPictures); at most the tab and the group boxes of one page.
+// Each picture stays selected in a DC of its own: selecting a bitmap into a
+// DC costs a check of the display's configuration under Wine, three round
+// trips to the server, at every child's paint.
 struct ParentPicture {
     HWND parent = nullptr;
+    HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
     int width = 0, height = 0;
 };
 std::vector<ParentPicture> parentPictures;
+
+void releasePicture(const ParentPicture& p) {
+    SelectObject(p.dc, p.oldBitmap);
+    if (DeleteDC(p.dc)) --liveGdiObjects();
+    deleteGdiObject(p.bitmap);
+}
 
 void printParent(HWND parent, HDC dc) {
     ProfileSpan span("print-parent");
     SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
 }
 
-// The parent's picture at its present size, made when missing.
-HBITMAP parentPictureOf(HWND parent, HDC compatible) {
+// A DC holding the parent's picture at its present size, made when missing.
+HDC parentPictureOf(HWND parent, HDC compatible) {
     RECT area;
     GetClientRect(parent, &area);
     for (auto it = parentPictures.begin(); it != parentPictures.end(); ++it) {
         if (it->parent != parent) continue;
-        if (it->width == area.right && it->height == area.bottom) return it->bitmap;
-        deleteGdiObject(it->bitmap);
+        if (it->width == area.right && it->height == area.bottom) return it->dc;
+        releasePicture(*it);
         parentPictures.erase(it);
         break;
     }
-    auto bitmap = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, area.right, area.bottom)));
-    if (!bitmap) return nullptr;
-    MemoryDc memory(compatible);
-    HGDIOBJ old = SelectObject(memory.dc, bitmap);
-    fillRect(memory.dc, area, GetSysColor(COLOR_BTNFACE));
-    printParent(parent, memory.dc);
-    SelectObject(memory.dc, old);
-    parentPictures.push_back({parent, bitmap, static_cast<int>(area.right), static_cast<int>(area.bottom)});
-    return bitmap;
+    ParentPicture picture{parent, nullptr, nullptr, nullptr, static_cast<int>(area.right), static_cast<int>(area.bottom)};
+    picture.bitmap = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, area.right, area.bottom)));
+    if (!picture.bitmap) return nullptr;
+    picture.dc = static_cast<HDC>(countedGdiObject(reinterpret_cast<HGDIOBJ>(CreateCompatibleDC(compatible))));
+    if (!picture.dc) {
+        deleteGdiObject(picture.bitmap);
+        return nullptr;
+    }
+    picture.oldBitmap = SelectObject(picture.dc, picture.bitmap);
+    // Whatever the parent selects or sets while printing does not stay in the kept DC.
+    int saved = SaveDC(picture.dc);
+    fillRect(picture.dc, area, GetSysColor(COLOR_BTNFACE));
+    printParent(parent, picture.dc);
+    RestoreDC(picture.dc, saved);
+    parentPictures.push_back(picture);
+    return picture.dc;
 }
 
 } // namespace
 
 void forgetParentPictures() {
-    for (const ParentPicture& p : parentPictures) deleteGdiObject(p.bitmap);
+    for (const ParentPicture& p : parentPictures) releasePicture(p);
     parentPictures.clear();
 }
 
-// Paints the parent's client area under the child into the child's DC, so the
-// runtime's own kinds show the page as the parent draws it (a skinned tab body
-// included) instead of a fixed grey.
 void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     fillRect(dc, client, GetSysColor(COLOR_BTNFACE));
     HWND parent = GetParent(hwnd);
@@ -185,12 +200,9 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     MapWindowPoints(hwnd, parent, &origin, 1);
     const ControlWindow* owner = controlOf(parent);
     if (owner && (owner->spec->kind == layout::Kind::Tab || owner->spec->kind == layout::Kind::GroupBox)) {
-        if (HBITMAP picture = parentPictureOf(parent, dc)) {
-            MemoryDc source(dc);
-            HGDIOBJ old = SelectObject(source.dc, picture);
-            BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source.dc,
+        if (HDC picture = parentPictureOf(parent, dc)) {
+            BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, picture,
                    origin.x + client.left, origin.y + client.top, SRCCOPY);
-            SelectObject(source.dc, old);
             return;
         }
     }
