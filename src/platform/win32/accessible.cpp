@@ -1,5 +1,7 @@
 #include "platform/win32/accessible.h"
 
+#include "platform/win32/system_functions.h"
+
 #include <oleacc.h>
 #include <oleidl.h>
 
@@ -14,13 +16,21 @@ namespace {
 // declaration instead.
 const IID& iidAccessible() { return __uuidof(IAccessible); }
 
+// From oleaut32, loaded when a client first asks: the strings handed out are
+// freed by the client with the system's own allocator.
+BSTR allocString(const wchar_t* text, UINT length) {
+    using Function = BSTR(WINAPI*)(const OLECHAR*, UINT);
+    static const auto allocate = systemFunctionAs<Function>(L"oleaut32.dll", "SysAllocStringLen");
+    return allocate ? allocate(text, length) : nullptr;
+}
+
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // Empty text is "none": S_FALSE with no string, as clients expect.
 HRESULT textResult(const std::wstring& text, BSTR* out) {
     *out = nullptr;
     if (text.empty()) return S_FALSE;
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *out = allocString(text.data(), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -93,7 +103,7 @@ public:
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
         if (!isSelf(child)) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
-        VariantInit(role);
+        *role = VARIANT{}; // VT_EMPTY, as VariantInit leaves it
         AccessibleFacts facts;
         if (!describe_(window_, facts)) return E_FAIL;
         role->vt = VT_I4;
@@ -160,8 +170,15 @@ private:
 bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow describe, LRESULT& result) {
     // The object ID arrives as a 32-bit value, which a 64-bit lParam may not sign-extend.
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+    // oleacc is loaded at the first question a client asks; without it the
+    // system answers for the window as for any other.
+    using CreateStandard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    using ResultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+    static const auto createStandard = systemFunctionAs<CreateStandard>(L"oleacc.dll", "CreateStdAccessibleObject");
+    static const auto resultFromObject = systemFunctionAs<ResultFromObject>(L"oleacc.dll", "LresultFromObject");
+    if (!createStandard || !resultFromObject) return false;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, iidAccessible(), reinterpret_cast<void**>(&standard))))
+    if (FAILED(createStandard(window, OBJID_CLIENT, iidAccessible(), reinterpret_cast<void**>(&standard))))
         return false;
     auto* object = new (std::nothrow) ControlAccessible(window, describe, standard);
     if (!object) {
@@ -169,7 +186,7 @@ bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow d
         return false;
     }
     // The result holds its own reference until the client takes the object.
-    result = LresultFromObject(iidAccessible(), wParam, static_cast<IAccessible*>(object));
+    result = resultFromObject(iidAccessible(), wParam, static_cast<IAccessible*>(object));
     object->Release();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
@@ -374,9 +375,16 @@ struct ColorPicker final : ControlWindow {
         cc.rgbResult = chosen;
         cc.lpCustColors = custom;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+        // The dialog's library is loaded at its first use, not at every start.
+        using ChooseColour = BOOL(WINAPI*)(CHOOSECOLORW*);
+        static const auto chooseColour = systemFunctionAs<ChooseColour>(L"comdlg32.dll", "ChooseColorW");
+        if (!chooseColour) {
+            showMessageBox(L"无法打开颜色对话框：系统的 comdlg32.dll 无法载入。颜色未改变。", L"错误");
+            return;
+        }
         // Cancelling keeps the colour the picker had.
         TipsQuiet quiet;
-        if (ChooseColorW(&cc)) setChosen(cc.rgbResult);
+        if (chooseColour(&cc)) setChosen(cc.rgbResult);
     }
 
     void dropDown() {
