@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped program as a file: PE32 for i386, GUI subsystem, no MinGW
-# runtime DLL among its imports, the icon group present, at most 1,800,000
-# bytes, its application manifest (and that of the x86_64 program, when named).
+# runtime DLL among its imports (nor a library it loads only when needed), the
+# icon group present, at most 1,800,000 bytes, its application manifest (and
+# that of the x86_64 program, when named).
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -14,6 +15,9 @@ grep -q 'Subsystem[[:space:]]*00000002' <<<"$headers" || fail "subsystem is not 
 imports=$(grep 'DLL Name:' <<<"$headers" | awk '{print tolower($3)}' | sort -u)
 echo "imports:" $imports
 if grep -qE 'libgcc|libstdc|libwinpthread|mingw' <<<"$imports"; then fail "imports a MinGW runtime DLL"; fi
+# The colour dialog's and the accessibility libraries are loaded at their first
+# use: imported, they would be loaded before the first window at every start.
+if grep -qE '^(comdlg32|oleacc|oleaut32)\.dll$' <<<"$imports"; then fail "imports a library the start does not need: $imports"; fi
 rsrc=$(mktemp)
 trap 'rm -f "$rsrc"' EXIT
 i686-w64-mingw32-objcopy -O binary -j .rsrc "$exe" "$rsrc"
