@@ -137,6 +137,35 @@ struct ColorPicker final : ControlWindow {
     bool hintShown = false;
 
     void onCreated() override { tellCodeTip(TTM_ADDTOOLW); }
+
+    // The code tip hears of the pointer from here rather than by subclassing
+    // the picker, which would send every message of the picker (each paint
+    // included) through the subclass chain and its window-property reads.
+    void relayToCodeTip(UINT message, WPARAM wParam, LPARAM lParam) const {
+        switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: {
+            HWND tip = codeTip();
+            if (!tip) return;
+            MSG msg{};
+            msg.hwnd = hwnd;
+            msg.message = message;
+            msg.wParam = wParam;
+            msg.lParam = lParam;
+            msg.time = static_cast<DWORD>(GetMessageTime());
+            const DWORD at = GetMessagePos();
+            msg.pt = POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+            SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+            return;
+        }
+        default: return;
+        }
+    }
     void showCodeInTip() const { tellCodeTip(TTM_UPDATETIPTEXTW); }
 
     // Registers the picker with the code tip, or gives it the current code.
@@ -144,7 +173,7 @@ struct ColorPicker final : ControlWindow {
         HWND tip = codeTip();
         if (!tip) return;
         std::wstring code = widen(cssColourText(chosen));
-        TTTOOLINFOW tool = toolOf(hwnd, TTF_SUBCLASS);
+        TTTOOLINFOW tool = toolOf(hwnd, 0);
         tool.lpszText = code.data();
         SendMessageW(tip, message, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -182,6 +211,7 @@ struct ColorPicker final : ControlWindow {
     }
 
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        relayToCodeTip(message, wParam, lParam);
         switch (message) {
         // A second click soon after the first (its drop-down just closed) is a
         // click too, not a double click that does nothing.
