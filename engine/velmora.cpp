@@ -1142,7 +1142,12 @@ BOOL CALLBACK excludeWindow(HWND w, LPARAM p)
     return TRUE;
 }
 
-void paintTab(HWND h, HDC dc, const WindowState* s, bool keepChildren)
+// What the tab's painting must leave alone: nothing (a page picture for a
+// child), its overlapping siblings (the DC of BeginPaint of a tab that clips its
+// children leaves those out already), or its children and siblings.
+enum class Keep { nothing, siblings, childrenAndSiblings };
+
+void paintTab(HWND h, HDC dc, const WindowState* s, Keep keep)
 {
     RECT cr;
     GetClientRect(h, &cr);
@@ -1206,10 +1211,17 @@ void paintTab(HWND h, HDC dc, const WindowState* s, bool keepChildren)
     }
 
     int saved = SaveDC(dc);
-    if (keepChildren) {
+    if (keep != Keep::nothing) {
         ClipContext ctx = {dc, h, {}};
         GetWindowRect(h, &ctx.selfRect);
-        EnumChildWindows(GetAncestor(h, GA_PARENT), excludeWindow, reinterpret_cast<LPARAM>(&ctx));
+        if (keep == Keep::siblings) {
+            // Only the tab's own level: enumerating the whole tree is a round
+            // trip to the server per window under Wine, at every paint.
+            for (HWND w = GetWindow(h, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT))
+                excludeWindow(w, reinterpret_cast<LPARAM>(&ctx));
+        } else {
+            EnumChildWindows(GetAncestor(h, GA_PARENT), excludeWindow, reinterpret_cast<LPARAM>(&ctx));
+        }
     }
     c.show(dc, 0, 0);
     RestoreDC(dc, saved);
@@ -1237,13 +1249,14 @@ LRESULT tabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, WindowState* s)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = wParam ? reinterpret_cast<HDC>(wParam) : BeginPaint(h, &ps);
-        if (dc) paintTab(h, dc, s, true);
+        const bool clipsChildren = (GetWindowLongW(h, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
+        if (dc) paintTab(h, dc, s, !wParam && clipsChildren ? Keep::siblings : Keep::childrenAndSiblings);
         if (!wParam) EndPaint(h, &ps);
         return 0;
     }
     case WM_PRINTCLIENT:
         // A transparent child asks for the page below it: the whole body, children ignored.
-        paintTab(h, reinterpret_cast<HDC>(wParam), s, false);
+        paintTab(h, reinterpret_cast<HDC>(wParam), s, Keep::nothing);
         return 0;
     case WM_ERASEBKGND:
         return 1;
