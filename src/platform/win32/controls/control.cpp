@@ -192,6 +192,9 @@ void forgetParentPictures() {
     parentPictures.clear();
 }
 
+// Paints the parent's client area under the child into the child's DC, so the
+// runtime's own kinds show the page as the parent draws it (a skinned tab body
+// included) instead of a fixed grey.
 void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     fillRect(dc, client, GetSysColor(COLOR_BTNFACE));
     HWND parent = GetParent(hwnd);
