@@ -557,7 +557,9 @@ MessageBoxInfo findMessageBox(DWORD pid, int timeoutMs) {
 
 void copyAndConfirm(const App& app, const char* button) {
     click(app.control(button));
-    MessageBoxInfo box = findMessageBox(app.processId());
+    // The box comes once the copy is done: a megabyte in the 32-bit program
+    // under qemu on a loaded machine has taken longer than the usual wait.
+    MessageBoxInfo box = findMessageBox(app.processId(), 30000);
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(narrow(box.caption), "恭喜");
     EXPECT_EQ(narrow(box.text), "复制成功,ctrl+v粘贴即可.");
