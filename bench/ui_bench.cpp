@@ -16,6 +16,7 @@
 //   ui_bench memory [runs]
 //                      committed private bytes after start, against the
 //                      minimal window's
+#include "design.h"
 #include "driver.h"
 #include "measure.h"
 #include "ui/layout.h"
@@ -31,13 +32,6 @@
 using namespace driver;
 
 namespace {
-
-double nowMs() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 // The median of the samples and their spread, printed beside every figure.
 struct Stats {
@@ -71,84 +65,6 @@ void printFigure(const char* what, const Stats& s, const char* unit) {
 
 void printRatio(const char* what, double ratio, double goal) {
     std::printf("  %-38s %9.2f   (goal at most %.1f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
-}
-
-// --- Pixels settling --------------------------------------------------------
-
-// A hash of the screen's pixels in some rectangles, read in one step each.
-class ScreenReader {
-public:
-    ScreenReader() : screen_(GetDC(nullptr)), memory_(CreateCompatibleDC(screen_)) {}
-    ~ScreenReader() {
-        if (bitmap_) DeleteObject(bitmap_);
-        DeleteDC(memory_);
-        ReleaseDC(nullptr, screen_);
-    }
-    ScreenReader(const ScreenReader&) = delete;
-    ScreenReader& operator=(const ScreenReader&) = delete;
-
-    std::uint64_t hash(const std::vector<RECT>& areas) {
-        std::uint64_t h = 1469598103934665603ull;
-        for (const RECT& r : areas) {
-            int w = r.right - r.left, ht = r.bottom - r.top;
-            if (w <= 0 || ht <= 0) continue;
-            ensure(w, ht);
-            BitBlt(memory_, 0, 0, w, ht, screen_, r.left, r.top, SRCCOPY);
-            GdiFlush();
-            for (int y = 0; y < ht; ++y)
-                for (int x = 0; x < w; ++x) h = (h ^ bits_[static_cast<size_t>(y) * capWidth_ + x]) * 1099511628211ull;
-        }
-        return h;
-    }
-
-private:
-    void ensure(int w, int h) {
-        if (w <= capWidth_ && h <= capHeight_) return;
-        if (bitmap_) DeleteObject(bitmap_);
-        capWidth_ = std::max(w, capWidth_);
-        capHeight_ = std::max(h, capHeight_);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = capWidth_;
-        info.bmiHeader.biHeight = -capHeight_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(screen_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<std::uint32_t*>(bits);
-        SelectObject(memory_, bitmap_);
-    }
-    HDC screen_, memory_;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-    int capWidth_ = 0, capHeight_ = 0;
-};
-
-// Samples the areas until they have not changed for `quietMs` (or `limitMs`
-// passed) and returns when they first took the pixels they kept, in ms after
-// `startMs`; negative when they never settled.
-double settledAt(ScreenReader& screen, const std::function<std::vector<RECT>()>& areas, double startMs,
-                 double quietMs, double limitMs) {
-    std::uint64_t last = 0;
-    double lastChange = -1;
-    bool any = false;
-    while (nowMs() - startMs < limitMs) {
-        std::vector<RECT> a = areas();
-        if (a.empty()) {
-            Sleep(1);
-            continue;
-        }
-        double t = nowMs();
-        std::uint64_t h = screen.hash(a);
-        if (!any || h != last) {
-            any = true;
-            last = h;
-            lastChange = t;
-        } else if (t - lastChange >= quietMs) {
-            return lastChange - startMs;
-        }
-    }
-    return -1;
 }
 
 // --- Start-up -----------------------------------------------------------------
@@ -189,22 +105,14 @@ std::vector<RECT> startupAreas(HWND window) {
     return {caption, control};
 }
 
-// One start, in ms until the first complete paint; the profile lines the
-// program wrote when `profile` names a file.
+// One start, in ms until the first complete paint.
 double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, double limitMs) {
-    ScreenReader screen;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
     moveTo(0, 0);
-    double start = nowMs();
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    Search s{pi.dwProcessId, nullptr};
+    Process process(exe);
+    if (!process.started()) return -1;
+    Search s{process.id(), nullptr};
     const int controlsWanted = isProgram ? 1 : 0;
     double ms = settledAt(
-        screen,
         [&]() -> std::vector<RECT> {
             if (!s.found) EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s));
             if (!s.found) return {};
@@ -216,66 +124,31 @@ double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, dou
             }
             return startupAreas(s.found);
         },
-        start, quietMs, limitMs);
-    if (s.found) PostMessageW(s.found, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+        process.startedAtMs(), quietMs, limitMs);
+    process.close(s.found, 5000);
     return ms;
 }
 
 // The program's own marks of its start (QUORVEL_PROFILE): each step's time
 // after process start, so the breakdown says where the time goes.
-std::vector<std::pair<std::string, double>> profileOneStart(const std::wstring& exe, double limitMs) {
-    wchar_t folder[MAX_PATH], path[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"qpf", 0, path);
-    DeleteFileW(path);
-    SetEnvironmentVariableW(L"QUORVEL_PROFILE", path);
-    LARGE_INTEGER started, frequency;
-    QueryPerformanceFrequency(&frequency);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    QueryPerformanceCounter(&started);
-    BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    SetEnvironmentVariableW(L"QUORVEL_PROFILE", nullptr);
-    std::vector<std::pair<std::string, double>> marks;
-    if (!ok) return marks;
-    Search s{pi.dwProcessId, nullptr};
+std::vector<ProfileMark> profileOneStart(const std::wstring& exe, double limitMs) {
+    const std::wstring path = temporaryFile(L"qpf");
+    Process process(exe, L"", {{L"QUORVEL_PROFILE", path}});
+    if (!process.started()) return {};
+    Search s{process.id(), nullptr};
     waitUntil([&] { return EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s)), s.found != nullptr; },
               static_cast<int>(limitMs));
     pause(static_cast<int>(limitMs / 10));
-    if (s.found) PostMessageW(s.found, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    std::ifstream in(narrow(path));
-    std::string name;
-    long long ticks;
-    while (in >> name >> ticks) {
-        // "mark" lines carry a counter reading, "span" lines a duration,
-        // summed over the run.
-        if (name.rfind("span:", 0) == 0) {
-            double ms = static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency.QuadPart);
-            auto same = std::find_if(marks.begin(), marks.end(), [&](const auto& m) { return m.first == name; });
-            if (same != marks.end())
-                same->second += ms;
-            else
-                marks.emplace_back(name, ms);
-        } else if (name != "ended")
-            marks.emplace_back(name, static_cast<double>(ticks - started.QuadPart) * 1000.0 /
-                                         static_cast<double>(frequency.QuadPart));
-    }
-    DeleteFileW(path);
+    process.close(s.found, 5000);
+    std::vector<ProfileMark> marks = readProfile(path, process.startedAtMs());
+    DeleteFileW(path.c_str());
     return marks;
 }
 
 int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& baseline) {
-    const bool slow = label != L"x86_64";
     // Settled means unchanged for this long; qemu's 32-bit programs get more.
-    const double quiet = slow ? 1500 : 600, limit = slow ? 60000 : 15000;
+    const double quiet = static_cast<double>(timeBoundFor(program, 600)),
+                 limit = static_cast<double>(timeBoundFor(program, 15000));
     std::vector<double> p, b;
     timeOneStart(program, true, quiet, limit); // the first start warms Wine's caches for both
     timeOneStart(baseline, false, quiet, limit);
@@ -301,11 +174,11 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
     std::map<std::string, std::vector<double>> steps, baseSteps;
     std::vector<std::string> order;
     for (int i = 0; i < std::max(3, runs / 3); ++i) {
-        for (auto& [name, ms] : profileOneStart(program, limit)) {
-            if (!steps.count(name)) order.push_back(name);
-            steps[name].push_back(ms);
+        for (const ProfileMark& m : profileOneStart(program, limit)) {
+            if (!steps.count(m.name)) order.push_back(m.name);
+            steps[m.name].push_back(m.ms);
         }
-        for (auto& [name, ms] : profileOneStart(baseline, limit)) baseSteps[name].push_back(ms);
+        for (const ProfileMark& m : profileOneStart(baseline, limit)) baseSteps[m.name].push_back(m.ms);
     }
     std::printf("  where the time goes (medians of %d profiled starts, ms after process start;\n"
                 "  span:<what><<mark> is the time spent on that between the previous mark and this one):\n",
@@ -324,7 +197,6 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
 // A click on a page's tab, in ms until that page's control and the tab strip
 // have their final pixels.
 double timeSwitch(const App& app, int page, const char* control, double quietMs) {
-    ScreenReader screen;
     RECT header = tabHeader(app, page);
     HWND tab = app.control(layout::tabControlName);
     HWND shown = app.control(control);
@@ -334,7 +206,6 @@ double timeSwitch(const App& app, int page, const char* control, double quietMs)
     double start = nowMs();
     leftUp();
     double ms = settledAt(
-        screen,
         [&]() -> std::vector<RECT> {
             if (!IsWindowVisible(shown)) return {};
             return {screenRect(tab), screenRect(shown)};
@@ -344,8 +215,7 @@ double timeSwitch(const App& app, int page, const char* control, double quietMs)
 }
 
 int pages(int runs) {
-    const bool slow = programIs32Bit();
-    const double quiet = slow ? 1200 : 400;
+    const double quiet = static_cast<double>(programTimeBound(400));
     std::vector<double> first2, later2, first3, later3;
     for (int i = 0; i < runs; ++i) {
         App app;
@@ -374,47 +244,37 @@ int pages(int runs) {
 
 // --- Generate -----------------------------------------------------------------
 
-// Clicks the button and waits until the box holds `length` characters; the
-// box is emptied first. The same input path for the program and the baseline.
+// Clicks the button until the box holds `length` characters, the box emptied
+// first each time. The same input path for the program and the baseline.
 std::vector<double> timeClicks(HWND button, HWND box, LRESULT length, int clicks) {
     std::vector<double> times;
     SetForegroundWindow(GetAncestor(button, GA_ROOT));
     pause(100);
     for (int i = 0; i < clicks; ++i) {
         SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        moveTo(centreOf(button));
-        pause(5);
-        leftDown();
-        double start = nowMs();
-        leftUp();
-        while (SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) != length && nowMs() - start < 5000) Sleep(0);
-        times.push_back(nowMs() - start);
+        const double ms = clickUntilLength(button, box, length);
+        if (ms < 0) {
+            std::fprintf(stderr, "click %d: the box never held the %ld characters\n", i + 1, static_cast<long>(length));
+            return {};
+        }
+        times.push_back(ms);
     }
     return times;
 }
 
+// The minimal program with the same manifest (QUORVEL_BASELINE names the
+// 32-bit tree's when the 32-bit program is measured).
 struct Baseline {
-    PROCESS_INFORMATION pi{};
+    Process process;
     HWND window = nullptr;
     explicit Baseline(const std::wstring& arguments) {
-        // QUORVEL_BASELINE names the 32-bit tree's when the 32-bit program is measured.
         wchar_t named[MAX_PATH]{};
         std::wstring exe = GetEnvironmentVariableW(L"QUORVEL_BASELINE", named, MAX_PATH) ? std::wstring(named)
                                                                                          : widen(QUORVEL_BASELINE_EXE);
-        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            window = findTopLevel(L"QuorvelBaseline", pi.dwProcessId);
+        process = Process(exe, arguments);
+        if (process.started()) window = findTopLevel(L"QuorvelBaseline", process.id());
     }
-    ~Baseline() {
-        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-        if (pi.hProcess) {
-            if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-            CloseHandle(pi.hProcess);
-            CloseHandle(pi.hThread);
-        }
-    }
+    ~Baseline() { process.close(window, 5000); }
     Baseline(const Baseline&) = delete;
     Baseline& operator=(const Baseline&) = delete;
     HWND child(const wchar_t* className) const { return FindWindowExW(window, nullptr, className, nullptr); }
@@ -426,13 +286,12 @@ int generate(int clicks) {
     {
         App app;
         if (!app.started()) return 1;
-        click(app.control("按钮1"));
-        waitUntil([&] { return SendMessageW(app.control("编辑框1"), WM_GETTEXTLENGTH, 0, 0) > 0; });
+        if (clickUntilLength(app.control("按钮1"), app.control("编辑框1"),
+                             static_cast<LRESULT>(design::generatedNavigationLength)) < 0)
+            return 1;
         text = widen(driver::text(app.control("编辑框1")));
     }
-    wchar_t folder[MAX_PATH], path[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"qgn", 0, path);
+    const std::wstring path = temporaryFile(L"qgn");
     {
         std::ofstream out(narrow(path), std::ios::binary);
         out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
@@ -446,16 +305,18 @@ int generate(int clicks) {
             App app;
             if (!app.started()) return 1;
             auto t = timeClicks(app.control("按钮1"), app.control("编辑框1"), length, clicks / rounds);
+            if (t.empty()) return 1;
             program.insert(program.end(), t.begin(), t.end());
         }
         {
             Baseline b(L"generate \"" + std::wstring(path) + L"\"");
             if (!b.window) return 1;
             auto t = timeClicks(b.child(L"Button"), b.child(L"Edit"), length, clicks / rounds);
+            if (t.empty()) return 1;
             baseline.insert(baseline.end(), t.begin(), t.end());
         }
     }
-    DeleteFileW(path);
+    DeleteFileW(path.c_str());
     Stats sp = statsOf(program), sb = statsOf(baseline);
     std::printf("generate: a click until the box holds the %zu characters, %zu clicks each\n", text.size(),
                 program.size());
@@ -511,7 +372,7 @@ int preview(int moves) {
         SetWindowPos(base.window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         pause(200);
         POINT c = centreOf(base.window);
-        baseline.push_back(cpuPerThousandMoves(base.pi.hProcess, c, POINT{c.x + 10, c.y + 10}, moves));
+        baseline.push_back(cpuPerThousandMoves(base.process.handle(), c, POINT{c.x + 10, c.y + 10}, moves));
     }
     Stats sp = statsOf(program), sb = statsOf(baseline);
     std::printf("preview: CPU time per 1000 pointer moves over bare area, %d blocks of %d moves each\n", blocks, moves);
@@ -536,7 +397,7 @@ int memory(int runs) {
             Baseline b(L"");
             if (!b.window) return 1;
             settle(1000);
-            baseline.push_back(static_cast<double>(soak::measure(b.pi.hProcess, b.pi.dwProcessId, b.window).privateBytes));
+            baseline.push_back(static_cast<double>(soak::measure(b.process.handle(), b.process.id(), b.window).privateBytes));
         }
     }
     Stats sp = statsOf(program), sb = statsOf(baseline);

@@ -1,4 +1,5 @@
 #include "css/nav_css.h"
+#include "design.h"
 
 #include "platform/host/host_form.h"
 #include "ui/bindings.h"
@@ -51,7 +52,7 @@ void clickGenerate(host::HostForm& form) { bindings::find("按钮1", bindings::E
 } // namespace
 
 TEST(NavigationCss, StartingValuesGiveTheTwentyFiveRules) {
-    ASSERT_EQ(startingCss.size(), 1334u);
+    ASSERT_EQ(startingCss.size(), design::generatedNavigationLength);
     host::HostForm form;
     form.setBoxText("编辑框1", "typed before\r\nby the user");
     clickGenerate(form);

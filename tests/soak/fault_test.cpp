@@ -5,6 +5,7 @@
 // engine entry that is a directory, an empty file or a damaged library, are
 // rows of the navigation and skin suites.)
 #include "driver.h"
+#include "design.h"
 #include "prefix_files.h"
 #include "skin_data.h"
 #include "skin_look.h"
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> bytesOf(std::span<const std::uint8_t> s) { return {s.b
 // The window works: the generator fills its box, and Esc ends with exit code 0 after the exit hook.
 void expectWorksAndEndsWithZero(App& app) {
     click(app.control("按钮1"));
-    EXPECT_TRUE(waitUntil([&] { return text(app.control("编辑框1")).size() == 1334; }));
+    EXPECT_TRUE(waitUntil([&] { return text(app.control("编辑框1")).size() == design::generatedNavigationLength; }));
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);
     EXPECT_EQ(app.countInTrace("exit-hook"), 1);

@@ -1,4 +1,5 @@
 #include "prefix_files.h"
+#include "process.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -181,18 +182,12 @@ std::optional<FileStamp> stampOf(const wchar_t* path) {
 
 bool runUnix(const std::string& commandLine) {
     std::wstring command = wide(commandLine);
-    std::wstring program = L"Z:" + command.substr(0, command.find(L' '));
+    const size_t space = command.find(L' ');
+    std::wstring program = L"Z:" + command.substr(0, space);
     for (wchar_t& c : program)
         if (c == L'/') c = L'\\';
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    bool ended = WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0;
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return ended;
+    driver::Process process(program, space == std::wstring::npos ? L"" : command.substr(space + 1));
+    return process.waitForExit(10000) == 0;
 }
 
 namespace {

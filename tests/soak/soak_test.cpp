@@ -4,6 +4,7 @@
 // after: GDI and USER objects, handles, private bytes and the time of one
 // click. scripts/test runs a tenth of the day (QUORVEL_SOAK_SCALE unset or 1);
 // bench/soak runs the whole day (scale 10) and prints every figure.
+#include "design.h"
 #include "driver.h"
 #include "measure.h"
 
@@ -29,26 +30,20 @@ int scale() {
     return n > 0 ? n : 1;
 }
 
-double nowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// One click on "CSS生成" until the box holds the whole text again.
+// One click on "CSS生成" until the box holds the whole text again; -1 when it never does.
 double timeOneGeneration(App& app) {
     HWND box = app.control("编辑框1");
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    POINT button = centreOf(app.control("按钮1"));
-    moveTo(button);
-    double start = nowMs();
-    leftDown();
-    leftUp();
-    while (SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) < 1334 && nowMs() - start < 5000) Sleep(0);
-    return nowMs() - start;
+    return clickUntilLength(app.control("按钮1"), box, static_cast<LRESULT>(design::generatedNavigationLength));
 }
 
 double medianClickTime(App& app, int n) {
     std::vector<double> times;
-    for (int i = 0; i < n; ++i) times.push_back(timeOneGeneration(app));
+    for (int i = 0; i < n; ++i) {
+        const double ms = timeOneGeneration(app);
+        if (ms < 0) return -1; // a click that never generated is no time at all
+        times.push_back(ms);
+    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -127,7 +122,7 @@ void liveADay(App& app, const Day& day) {
         for (int attempt = 0; attempt < 3 && !generated; ++attempt) {
             if (attempt) ++resent;
             sendClick(generate);
-            generated = waitFast([&] { return SendMessageW(output, WM_GETTEXTLENGTH, 0, 0) >= 1334; }, 1000);
+            generated = waitFast([&] { return SendMessageW(output, WM_GETTEXTLENGTH, 0, 0) >= LRESULT(design::generatedNavigationLength); }, 1000);
         }
         ASSERT_TRUE(generated) << "click " << i;
         // Every other click follows a colour change through a picker's drop-down.
@@ -182,6 +177,7 @@ TEST(Soak, ADayOfUseGrowsNothing) {
     liveADay(app, Day{20, 3, 200, 6});
     ASSERT_FALSE(HasFatalFailure());
     const double clickBefore = medianClickTime(app, 15);
+    ASSERT_GE(clickBefore, 0) << "a click on \"CSS生成\" never filled the box";
     const soak::Resources before = soak::measure(app.process(), app.processId(), app.window());
 
     double start = nowMs();
@@ -190,6 +186,7 @@ TEST(Soak, ADayOfUseGrowsNothing) {
     double minutes = (nowMs() - start) / 60000.0;
 
     const double clickAfter = medianClickTime(app, 15);
+    ASSERT_GE(clickAfter, 0) << "after the day a click on \"CSS生成\" never filled the box";
     const soak::Resources after = soak::measure(app.process(), app.processId(), app.window());
     std::printf("soak: %d clicks, %d colour changes, %d copies, %d pointer moves, %d tab switches in %.1f min\n",
                 day.clicks, day.clicks / 2, day.copies, day.moves, day.tabSwitches, minutes);
@@ -198,7 +195,7 @@ TEST(Soak, ADayOfUseGrowsNothing) {
     std::printf("  after:  %s, one click %.2f ms\n", soak::describe(after).c_str(), clickAfter);
 
     // Nothing was lost: the box holds the whole text, the window still answers.
-    EXPECT_EQ(text(app.control("编辑框1")).size(), 1334u);
+    EXPECT_EQ(text(app.control("编辑框1")).size(), design::generatedNavigationLength);
     ASSERT_GE(before.gdiObjects, 0);
     EXPECT_LE(after.gdiObjects - before.gdiObjects, 4);
     EXPECT_LE(after.userObjects - before.userObjects, 4);

@@ -105,7 +105,7 @@ TEST(PickerPaste, EveryFormWithEitherKeySetsTheSwatchAndTheCss) {
     };
     App app;
     ASSERT_TRUE(app.started());
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     bool shiftInsert = false;
     for (const Row& row : rows) {
         SCOPED_TRACE(narrow(row.clipboard) + (shiftInsert ? " by Shift+Insert" : " by Ctrl+V"));
@@ -121,7 +121,7 @@ TEST(PickerPaste, EveryFormWithEitherKeySetsTheSwatchAndTheCss) {
         EXPECT_EQ(firstLineAfterGenerating(app), ruleFor(row.code));
         shiftInsert = !shiftInsert;
         // The click on the button took the focus: give it back to the picker.
-        focusPicker(app);
+        ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     }
     EXPECT_EQ(shownTip(app, true, 300).window, nullptr) << "no hint after good pastes";
 }
@@ -141,7 +141,7 @@ TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
     App app;
     ASSERT_TRUE(app.started());
     const std::string before = firstLineAfterGenerating(app);
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');
     ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, 2000));
@@ -169,7 +169,7 @@ TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
 TEST(PickerCopy, CtrlCAndCtrlInsertPutTheCodeOnTheClipboardInBothFormats) {
     App app;
     ASSERT_TRUE(app.started());
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"rgb(228, 57, 60)");
     pressWith(VK_CONTROL, 'V');
     ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, 2000));
@@ -185,7 +185,7 @@ TEST(PickerCopy, CtrlCAndCtrlInsertPutTheCodeOnTheClipboardInBothFormats) {
 TEST(PickerUndo, CtrlZRightAfterAPastePutsBackTheColourItHad) {
     App app;
     ASSERT_TRUE(app.started());
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     HWND p = app.control(picker);
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');
@@ -199,7 +199,7 @@ TEST(PickerUndo, CtrlZRightAfterAPastePutsBackTheColourItHad) {
     EXPECT_EQ(firstLineAfterGenerating(app), ruleFor("#000000"));
 
     // A colour chosen otherwise after the paste is not taken back.
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     pressWith(VK_CONTROL, 'V');
     ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
     ASSERT_TRUE(pickNamedColour(p, 1)); // white
@@ -215,7 +215,7 @@ TEST(PickerMenu, RightClickShiftF10AndTheMenuKeyOfferCopyAndPaste) {
     App app;
     ASSERT_TRUE(app.started());
     HWND p = app.control(picker);
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     const std::vector<std::pair<std::string, std::function<void()>>> ways = {
         {"right click", [&] { rightClick(centreOf(p)); }},
         {"Shift+F10", [] { pressWith(VK_SHIFT, VK_F10); }},
@@ -262,7 +262,7 @@ TEST(PickerTooltip, ThePointerRestingOnAPickerShowsItsCode) {
     Tip tip = shownTip(app, false, 5000);
     ASSERT_NE(tip.window, nullptr) << "no tooltip";
     EXPECT_EQ(tip.text, "#000000");
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');
     ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
@@ -280,7 +280,7 @@ TEST(PickerFocus, AFocusedPickerShowsWhereTheKeysGo) {
     HWND p = app.control(picker);
     moveTo(centreOf(app.control("编辑框1")));
     const Snapshot unfocused(p);
-    focusPicker(app);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     moveTo(centreOf(app.control("编辑框1")));
     settle(300);
     const Snapshot focused(p);

@@ -207,7 +207,7 @@ TEST(Scale, TheWindowAndEveryControlStandAtTheDesignScaled) {
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     EXPECT_EQ(outer.left, std::max<int>(work.left, work.left + (work.right - work.left - width) / 2));
     EXPECT_EQ(outer.top, std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2));
-    expectEveryControlAt(app, dpi);
+    ASSERT_NO_FATAL_FAILURE(expectEveryControlAt(app, dpi));
 }
 
 TEST(Scale, EveryLabelsTextFitsItsBoxAndItsGlyphsGrowWithTheScale) {
@@ -215,7 +215,7 @@ TEST(Scale, EveryLabelsTextFitsItsBoxAndItsGlyphsGrowWithTheScale) {
     ASSERT_EQ(screenDpi(), dpi);
     App app;
     ASSERT_TRUE(app.started());
-    expectLabelsFit(app, dpi);
+    ASSERT_NO_FATAL_FAILURE(expectLabelsFit(app, dpi));
 }
 
 // Wine has one monitor: the move to another one's scale is the message itself.
@@ -229,19 +229,19 @@ TEST(Scale, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
     RECT suggested{work.left, work.top, 0, 0};
     suggested.right = suggested.left + scaled(design::windowWidth, to);
     suggested.bottom = suggested.top + scaled(design::windowHeight, to);
-    sendDpiChanged(app, to, suggested);
+    ASSERT_NO_FATAL_FAILURE(sendDpiChanged(app, to, suggested));
     settle(300);
     EXPECT_EQ(describe(screenRect(app.window())), describe(suggested));
-    expectEveryControlAt(app, to);
-    expectLabelsFit(app, to);
+    ASSERT_NO_FATAL_FAILURE(expectEveryControlAt(app, to));
+    ASSERT_NO_FATAL_FAILURE(expectLabelsFit(app, to));
     // And back again.
     RECT back = screenRect(app.window());
     back.right = back.left + scaled(design::windowWidth, from);
     back.bottom = back.top + scaled(design::windowHeight, from);
-    sendDpiChanged(app, from, back);
+    ASSERT_NO_FATAL_FAILURE(sendDpiChanged(app, from, back));
     settle(300);
     EXPECT_EQ(describe(screenRect(app.window())), describe(back));
-    expectEveryControlAt(app, from);
+    ASSERT_NO_FATAL_FAILURE(expectEveryControlAt(app, from));
 }
 
 // What the runtime draws itself follows the scale: the picker's drop-down

@@ -5,6 +5,7 @@
 // Expected texts, places and colours are written out here from the design,
 // not read from the program's own tables.
 #include "driver.h"
+#include "design.h"
 
 #include <oleacc.h>
 
@@ -227,7 +228,7 @@ TEST(NavigationCopy, CopiesFirstThenConfirmsAndCopiesWhatTheBoxHolds) {
     setClipboardUnicode(L"left by someone else");
     click(app.control("按钮1"));
     const std::string generated = expectedCss(startingValues());
-    ASSERT_EQ(generated.size(), 1334u);
+    ASSERT_EQ(generated.size(), design::generatedNavigationLength);
 
     click(app.control("按钮2"));
     MessageBoxInfo box = findMessageBox(app.processId());
@@ -240,18 +241,17 @@ TEST(NavigationCopy, CopiesFirstThenConfirmsAndCopiesWhatTheBoxHolds) {
     HWND icon = GetDlgItem(box.window, 1088);
     EXPECT_TRUE(!icon || !visible(icon) || SendMessageW(icon, STM_GETICON, 0, 0) == 0);
     // The text is on the clipboard by the time the box says so.
-    expectClipboardHolds(generated);
+    ASSERT_NO_FATAL_FAILURE(expectClipboardHolds(generated));
     ASSERT_TRUE(dismiss(box));
     EXPECT_TRUE(IsWindowEnabled(app.window()));
-    expectClipboardHolds(generated);
-
+    ASSERT_NO_FATAL_FAILURE(expectClipboardHolds(generated));
     // What the user edits after generating is what is copied.
     HWND output = app.control("编辑框1");
     click(output);
     pressWith(VK_CONTROL, VK_END);
     typeText(L"/*edited*/");
-    copyAndConfirm(app, "按钮2");
-    expectClipboardHolds(generated + "/*edited*/");
+    ASSERT_EQ(copyAndConfirm(app, "按钮2"), "");
+    ASSERT_NO_FATAL_FAILURE(expectClipboardHolds(generated + "/*edited*/"));
 }
 
 // However the copy's box is closed, the window is active again with the
@@ -330,13 +330,13 @@ TEST(NavigationCopy, AChineseAddressReachesTheClipboardInCodePage936) {
     values[22] = "http://图片/店铺.png";
     const std::string expected = expectedCss(values);
     ASSERT_EQ(text(app.control("编辑框1")), expected);
-    copyAndConfirm(app, "按钮2");
+    ASSERT_EQ(copyAndConfirm(app, "按钮2"), "");
     ClipboardBlock ansi = clipboardBlock(CF_TEXT);
     ASSERT_TRUE(ansi.present);
     // 图片 and 店铺 in code page 936, written out.
     const std::string line23 = ".all-cats .link .popup-icon{background:url(http://\xCD\xBC\xC6\xAC/\xB5\xEA\xC6\xCC.png);}\r\n";
     EXPECT_NE(ansi.bytes.find(line23), std::string::npos);
-    expectClipboardHolds(expected);
+    ASSERT_NO_FATAL_FAILURE(expectClipboardHolds(expected));
 }
 
 TEST(NavigationCopy, AClipboardHeldByAnotherProgramGivesTheErrorAndKeepsTheBox) {
@@ -363,8 +363,8 @@ TEST(NavigationCopy, AClipboardHeldByAnotherProgramGivesTheErrorAndKeepsTheBox) 
     EXPECT_EQ(narrow(clipboardUnicode()), "left by someone else");
 
     // Once the clipboard is free again the copy works.
-    copyAndConfirm(app, "按钮2");
-    expectClipboardHolds(generated);
+    ASSERT_EQ(copyAndConfirm(app, "按钮2"), "");
+    ASSERT_NO_FATAL_FAILURE(expectClipboardHolds(generated));
 }
 
 namespace {
@@ -403,7 +403,7 @@ void expectLongAddressComesThroughWhole(size_t length, int generateTimeoutMs) {
     LONG style = GetWindowLongW(output, GWL_STYLE);
     EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL));
     EXPECT_GT(SendMessageW(output, EM_GETLINECOUNT, 0, 0), 26);
-    copyAndConfirm(app, "按钮2");
+    ASSERT_EQ(copyAndConfirm(app, "按钮2", expected.size()), "");
     ClipboardBlock ansi = clipboardBlock(CF_TEXT);
     EXPECT_EQ(ansi.bytes.size(), expected.size());
     EXPECT_TRUE(ansi.bytes == expected);
@@ -415,7 +415,7 @@ void expectLongAddressComesThroughWhole(size_t length, int generateTimeoutMs) {
 TEST(NavigationCopy, LongAddressesComeThroughWhole) {
     for (size_t length : {size_t{33000}, size_t{1u << 20}}) {
         SCOPED_TRACE(length);
-        expectLongAddressComesThroughWhole(length, 20000);
+        ASSERT_NO_FATAL_FAILURE(expectLongAddressComesThroughWhole(length, 20000));
     }
 }
 
@@ -546,7 +546,7 @@ TEST(Preview, TilesKeepTheirLayoutColoursUntilTheFirstMoveOverBareArea) {
 TEST(Preview, TilesFollowThePointerAsDesigned) {
     App app;
     ASSERT_TRUE(app.started());
-    pickAll(app);
+    ASSERT_NO_FATAL_FAILURE(pickAll(app));
     HWND group = app.control("分组框1");
     const POINT bare = on(group, 700, 200);
     jump(bare);
@@ -607,7 +607,7 @@ TEST(Preview, TilesFollowThePointerAsDesigned) {
 TEST(Preview, ChangedPickersAndHiddenTilesShowAtTheNextEventThatAppliesThem) {
     App app;
     ASSERT_TRUE(app.started());
-    pickAll(app);
+    ASSERT_NO_FATAL_FAILURE(pickAll(app));
     HWND group = app.control("分组框1");
     const POINT bare = on(group, 700, 200);
     jump(bare);
@@ -616,9 +616,9 @@ TEST(Preview, ChangedPickersAndHiddenTilesShowAtTheNextEventThatAppliesThem) {
 
     // A new normal background for "外形框1" ("棕色") and a new mouse-over text ("天蓝").
     const COLORREF brown = RGB(0xA5, 0x2A, 0x2A), skyBlue = RGB(0x87, 0xCE, 0xEB);
-    pickByKeys(app.control("颜色选择器1"), 18);
+    ASSERT_NO_FATAL_FAILURE(pickByKeys(app.control("颜色选择器1"), 18));
     ASSERT_EQ(swatchColour(app.control("颜色选择器1")), brown);
-    pickByKeys(app.control("颜色选择器9"), 20);
+    ASSERT_NO_FATAL_FAILURE(pickByKeys(app.control("颜色选择器9"), 20));
     ASSERT_EQ(swatchColour(app.control("颜色选择器9")), skyBlue);
     expectLooks(app, allNormal);
     jump(bare);

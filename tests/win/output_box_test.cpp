@@ -4,6 +4,7 @@
 // megabyte-long rule that can still be scrolled and edited, and what a screen
 // reader reads and hears of the boxes.
 #include "driver.h"
+#include "design.h"
 
 #include <oleacc.h>
 
@@ -119,7 +120,7 @@ TEST(OutputBox, TheMouseSelectsByDraggingWordsAndFromTheContextMenu) {
     click(app.control("按钮1"));
     HWND box = app.control("编辑框1");
     const std::string css = text(box);
-    ASSERT_EQ(css.size(), 1334u);
+    ASSERT_EQ(css.size(), design::generatedNavigationLength);
     // The first rule starts ".skin-box-bd .menu-list{...": drag from its first
     // character onto a character a few lines down.
     const size_t target = css.find("\r\n", 60) + 5;
@@ -140,13 +141,13 @@ TEST(OutputBox, TheMouseSelectsByDraggingWordsAndFromTheContextMenu) {
     EXPECT_EQ(selectionOf(box), (Selection{skin, skin + 4}));
 
     // The context menu's "全选" selects everything; its "删除" takes it out.
-    chooseFromContextMenu(centreOf(box), 'A');
+    ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu(centreOf(box), 'A'));
     EXPECT_EQ(selectionOf(box), (Selection{0, css.size()}));
     // (Selecting everything scrolled the caret at the end into view.)
-    chooseFromContextMenu(centreOf(box), 'D');
+    ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu(centreOf(box), 'D'));
     EXPECT_TRUE(waitUntil([&] { return text(box).empty(); }, 3000));
     // And "撤消" brings it back.
-    chooseFromContextMenu(centreOf(box), 'U');
+    ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu(centreOf(box), 'U'));
     EXPECT_TRUE(waitUntil([&] { return text(box) == css; }, 3000));
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);
@@ -191,11 +192,10 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
     paste(address);
     ASSERT_TRUE(waitUntil([&] { return SendMessageW(icon, WM_GETTEXTLENGTH, 0, 0) == LRESULT(address.size()); }, 20000));
     HWND box = app.control("编辑框1");
-    auto started = std::chrono::steady_clock::now();
+    // The wait's bound is the time the generation may take.
     click(app.control("按钮1"));
-    ASSERT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) > LRESULT(address.size()); }, 10000));
-    const auto generated = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(generated).count(), programTimeBound(3000));
+    ASSERT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) > LRESULT(address.size()); }, 3000))
+        << "a megabyte's CSS did not reach the box within " << programTimeBound(3000) << " ms";
     const LRESULT lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
     EXPECT_GT(lines, 20000);
     const LRESULT length = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
@@ -203,14 +203,10 @@ TEST(OutputBox, AMegabyteRuleCanBeScrolledAndEdited) {
     click(box);
     pressCtrl(VK_END);
     // A sent message may be answered before the key is taken from the queue.
-    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0) > lines - 40; },
-                          static_cast<int>(programTimeBound(2000))));
-    started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0) > lines - 40; }, 2000));
     typeText(L"/*end*/");
-    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) == length + 7; },
-                          static_cast<int>(programTimeBound(3000))));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count(),
-              programTimeBound(3000));
+    EXPECT_TRUE(waitUntil([&] { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) == length + 7; }, 3000))
+        << "typing at the end of a megabyte took longer than " << programTimeBound(3000) << " ms";
     const std::string all = text(box);
     EXPECT_EQ(all.substr(all.size() - 9), "\r\n/*end*/");
 
@@ -250,7 +246,7 @@ TEST(OutputBox, AScreenReaderReadsEachBoxByWhatItHoldsWithItsTextAndStates) {
 
     HWND box = app.control("编辑框1");
     click(app.control("按钮1"));
-    ASSERT_TRUE(waitUntil([&] { return text(box).size() == 1334; }));
+    ASSERT_TRUE(waitUntil([&] { return text(box).size() == design::generatedNavigationLength; }));
     click(box);
     pressCtrl(VK_END);
     typeText(L"/*导航*/");

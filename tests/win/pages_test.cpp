@@ -165,7 +165,7 @@ TEST(BackgroundPage, EveryControlStandsAtItsPlaceWithItsText) {
     App app;
     ASSERT_TRUE(app.started());
     switchToPage(app, 2);
-    expectPlaces(app, pageTwo, std::size(pageTwo));
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(app, pageTwo, std::size(pageTwo)));
     expectStacking(app, pageTwo, std::size(pageTwo));
     EXPECT_EQ(text(app.control("透明标签34")).size(), std::string("图片地址：").size() + 41 + std::string("最佳尺寸1920*950px").size());
     for (const char* hint : {"透明标签35", "透明标签34", "透明标签33", "透明标签32", "透明标签30"})
@@ -199,7 +199,7 @@ TEST(DetailsPage, EveryControlStandsAtItsPlaceWithItsText) {
     App app;
     ASSERT_TRUE(app.started());
     switchToPage(app, 3);
-    expectPlaces(app, pageThree, std::size(pageThree));
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(app, pageThree, std::size(pageThree)));
     expectStacking(app, pageThree, std::size(pageThree));
     // The description: four paragraphs, an empty line between them, no line end after the last.
     std::string d = text(app.control("透明标签27"));
@@ -356,7 +356,7 @@ TEST(BackgroundCss, GeneratesOneRuleReplacingTheBoxAndCopiesIt) {
     EXPECT_EQ(text(output), rule);
 
     setClipboardUnicode(L"left by someone else");
-    copyAndConfirm(app, "按钮6");
+    ASSERT_EQ(copyAndConfirm(app, "按钮6"), "");
     ClipboardBlock ansi = clipboardBlock(CF_TEXT), unicode = clipboardBlock(CF_UNICODETEXT);
     ASSERT_TRUE(ansi.present && unicode.present);
     EXPECT_TRUE(ansi.bytes == inCodePage936(rule));
@@ -365,7 +365,7 @@ TEST(BackgroundCss, GeneratesOneRuleReplacingTheBoxAndCopiesIt) {
     // An empty box copies an empty text.
     replaceText(output, L"");
     ASSERT_EQ(text(output), "");
-    copyAndConfirm(app, "按钮6");
+    ASSERT_EQ(copyAndConfirm(app, "按钮6"), "");
     ansi = clipboardBlock(CF_TEXT);
     unicode = clipboardBlock(CF_UNICODETEXT);
     EXPECT_TRUE(ansi.present);

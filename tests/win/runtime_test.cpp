@@ -13,40 +13,25 @@ using namespace driver;
 
 namespace {
 
-// How long a probe may take to show its box: the 32-bit probe starts through qemu here.
-constexpr int probeStartMs = 30000;
+// How long a probe may take to show its box or end, before the bound's scaling
+// by build (the 32-bit probe starts through qemu here, four times as long).
+constexpr int probeStartMs = 7500;
 
 struct ProbeRun {
     std::wstring trace;
-    PROCESS_INFORMATION info{};
+    Process process;
     explicit ProbeRun(const wchar_t* what) {
         wchar_t dir[MAX_PATH];
         GetTempPathW(MAX_PATH, dir);
         trace = std::wstring(dir) + L"quorvel-probe-trace.txt";
         DeleteFileW(trace.c_str());
-        SetEnvironmentVariableW(L"QUORVEL_TRACE", trace.c_str());
-        SetEnvironmentVariableW(L"QUORVEL_PROBE", what);
-        std::wstring exe = widen(QUORVEL_PROBE_EXE);
-        std::wstring commandLine = L"\"" + exe + L"\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info);
-        SetEnvironmentVariableW(L"QUORVEL_TRACE", nullptr);
-        SetEnvironmentVariableW(L"QUORVEL_PROBE", nullptr);
+        process = Process(widen(QUORVEL_PROBE_EXE), L"", {{L"QUORVEL_TRACE", trace}, {L"QUORVEL_PROBE", what}});
     }
     ~ProbeRun() {
-        if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
+        process = Process();
         DeleteFileW(trace.c_str());
     }
-    // Generous: the 32-bit probe starts through qemu here, several times slower.
-    long exitCode(int timeoutMs = 30000) {
-        if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) return -2;
-        DWORD code = 0;
-        GetExitCodeProcess(info.hProcess, &code);
-        return static_cast<int>(code);
-    }
+    long exitCode(int boundMs = probeStartMs) { return process.waitForExit(static_cast<int>(programTimeBound(boundMs))); }
     std::string traced() {
         HANDLE f = CreateFileW(trace.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                0, nullptr);
@@ -75,7 +60,7 @@ TEST(FatalError, AnUnresolvableCallOrAWrongControlShowsTheErrorBoxAndEndsWithMin
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.probe));
         ProbeRun run(c.probe);
-        MessageBoxInfo box = findMessageBox(run.info.dwProcessId, probeStartMs);
+        MessageBoxInfo box = findMessageBox(run.process.id(), probeStartMs);
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(narrow(box.caption), "错误");
         EXPECT_EQ(narrow(box.text), std::string("运行时出错!\n\n错误信息：") + c.message);
@@ -141,7 +126,7 @@ TEST(LibraryCalls, AWrongArgumentCountOrCallingConventionIsCaughtAtTheCall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.probe));
         ProbeRun run(c.probe);
-        MessageBoxInfo box = findMessageBox(run.info.dwProcessId, probeStartMs);
+        MessageBoxInfo box = findMessageBox(run.process.id(), probeStartMs);
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(narrow(box.text), std::string("运行时出错!\n\n错误信息：") + c.message);
         PostMessageW(box.window, WM_COMMAND, IDOK, 0);

@@ -3,6 +3,11 @@
 // input with SendInput, reading texts, rectangles, styles, cursors and pixels.
 #pragma once
 
+#include "clock.h"
+#include "process.h"
+#include "profile.h"
+#include "screen.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -18,16 +23,19 @@ std::string narrow(const std::wstring& utf16);
 // The bytes of a UTF-8 text in code page 936, as CF_TEXT must carry them.
 std::string inCodePage936(const std::string& utf8);
 
-// Waits until the predicate holds, pumping nothing; false on time-out.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
-void pause(int ms);
-// A pause for the program to finish painting: longer for the 32-bit program,
-// which runs several times slower here (through qemu).
-void settle(int ms);
-// A time bound for what the program does: as given for the x86_64 build, four
-// times as long for the 32-bit one, whose code qemu emulates here (on Windows
-// it runs natively).
+// The one time bound of a wait on the program's own work: as given for the
+// x86_64 build, four times as long for the 32-bit one, whose code qemu
+// emulates here (on Windows it runs natively). Every wait below applies it.
 long long programTimeBound(long long ms);
+// Waits until the predicate holds, for at most programTimeBound(boundMs),
+// pumping nothing; false on time-out.
+bool waitUntil(const std::function<bool()>& predicate, int boundMs = 5000);
+void pause(int ms);
+// A pause for the program to finish painting, scaled like the bound.
+void settle(int ms);
+// Presses and releases the mouse on the button and waits until the box holds
+// exactly `length` characters: the ms from the release, or -1 past the bound.
+double clickUntilLength(HWND button, HWND box, LRESULT length, int boundMs = 5000);
 
 // The program under test: the one that QUORVEL_PROGRAM names when the test's
 // configuration sets it (the shipped 32-bit build), otherwise build/win64/quorvel.exe.
@@ -38,6 +46,9 @@ std::wstring programFolder();
 // Read from the program's PE header. What the driver writes into the program's
 // memory, and where the program's files land, follow its bitness.
 bool programIs32Bit();
+bool is32BitProgram(const std::wstring& path);
+// The time bound of another program than programPath() (a benchmark's): the same rule.
+long long timeBoundFor(const std::wstring& program, long long ms);
 // What "C:\WINDOWS\system32" means to the program: syswow64 for a 32-bit
 // program on 64-bit Windows (and in Wine's 64-bit prefix).
 const std::wstring& programSystemDirectory();
@@ -62,22 +73,21 @@ public:
     bool started() const { return window_ != nullptr; }
     // The child window with the control's layout ID.
     HWND control(const char* name) const;
-    // Waits for the process to end; its exit code, or -2 on time-out.
-    long waitForExit(int timeoutMs = 10000);
+    // Waits for the process to end; its exit code, or -2 past the bound.
+    long waitForExit(int boundMs = 10000);
     // The lines the runtime traced (created, shown, exit-hook, trim, ...).
     std::vector<std::string> trace() const;
     int countInTrace(const std::string& line) const;
     // When the driver first saw the "created" line, that is just before the
     // created handler ran (the clock of std::chrono::steady_clock).
     std::chrono::steady_clock::time_point createdSeenAt() const { return createdSeenAt_; }
-    DWORD processId() const { return info_.dwProcessId; }
-    HANDLE process() const { return info_.hProcess; }
+    DWORD processId() const { return process_.id(); }
+    HANDLE process() const { return process_.handle(); }
 
 private:
-    PROCESS_INFORMATION info_{};
+    Process process_;
     HWND window_ = nullptr;
     std::wstring tracePath_;
-    bool ended_ = false;
     std::chrono::steady_clock::time_point createdSeenAt_{};
 };
 
@@ -141,26 +151,9 @@ struct MessageBoxInfo {
 MessageBoxInfo findMessageBox(DWORD pid, int timeoutMs = 5000);
 // Clicks the box's OK button; true once the box is gone.
 bool dismiss(const MessageBoxInfo& box);
-// Clicks a copy button ("一键复制"), expects the copy confirmation and dismisses it.
-void copyAndConfirm(const App& app, const char* button);
-
-// The screen area of a window's client area (or any screen rectangle), copied
-// in one step, so a whole control can be examined without one round trip per pixel.
-class Snapshot {
-public:
-    explicit Snapshot(HWND window);
-    explicit Snapshot(const RECT& screen);
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // 0x00BBGGRR, like GetPixel; CLR_INVALID outside.
-    COLORREF at(int x, int y) const;
-    int count(COLORREF colour) const;
-    bool contains(COLORREF colour) const { return count(colour) > 0; }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-};
+// Clicks a copy button ("一键复制") of a text of about `characters`, awaits the
+// copy confirmation and dismisses it: what was wrong, or empty when all was well.
+std::string copyAndConfirm(const App& app, const char* button, size_t characters = 0);
 
 // Each channel within the tolerance.
 bool closeTo(COLORREF a, COLORREF b, int tolerance);

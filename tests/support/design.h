@@ -4,11 +4,17 @@
 // test that scales these figures checks the runtime's scaling independently.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace design {
 
 inline constexpr int windowWidth = 764, windowHeight = 533;
+
+// The characters "CSS生成" writes into "编辑框1" from the starting settings:
+// twenty-five rules of black and the starting addresses and numbers, CR LF
+// line ends (counted from the generator's rules as designed).
+inline constexpr std::size_t generatedNavigationLength = 1334;
 
 // A label's font: the stock GUI font (face nullptr) or a face and LOGFONT height.
 struct Font {

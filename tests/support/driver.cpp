@@ -2,13 +2,12 @@
 
 #include "ui/layout.h"
 
-#include <gtest/gtest.h>
-
 #include <commctrl.h>
 #include <oleacc.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -67,21 +66,31 @@ std::wstring programFolder() {
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
+bool is32BitProgram(const std::wstring& path) {
+    std::ifstream in(narrow(path), std::ios::binary);
+    IMAGE_DOS_HEADER dos{};
+    in.read(reinterpret_cast<char*>(&dos), sizeof dos);
+    IMAGE_FILE_HEADER file{};
+    DWORD signature = 0;
+    in.seekg(dos.e_lfanew);
+    in.read(reinterpret_cast<char*>(&signature), sizeof signature);
+    in.read(reinterpret_cast<char*>(&file), sizeof file);
+    if (!in || dos.e_magic != IMAGE_DOS_SIGNATURE || signature != IMAGE_NT_SIGNATURE) {
+        // Nothing a suite or a benchmark checks means anything against no program at all.
+        std::fprintf(stderr, "not a Windows program: %s\n", narrow(path).c_str());
+        std::abort();
+    }
+    return file.Machine == IMAGE_FILE_MACHINE_I386;
+}
+
 bool programIs32Bit() {
-    static const bool is32 = [] {
-        std::ifstream in(narrow(programPath()), std::ios::binary);
-        IMAGE_DOS_HEADER dos{};
-        in.read(reinterpret_cast<char*>(&dos), sizeof dos);
-        IMAGE_FILE_HEADER file{};
-        DWORD signature = 0;
-        in.seekg(dos.e_lfanew);
-        in.read(reinterpret_cast<char*>(&signature), sizeof signature);
-        in.read(reinterpret_cast<char*>(&file), sizeof file);
-        EXPECT_TRUE(in && dos.e_magic == IMAGE_DOS_SIGNATURE && signature == IMAGE_NT_SIGNATURE)
-            << "not a Windows program: " << narrow(programPath());
-        return file.Machine == IMAGE_FILE_MACHINE_I386;
-    }();
+    static const bool is32 = is32BitProgram(programPath());
     return is32;
+}
+
+long long timeBoundFor(const std::wstring& program, long long ms) {
+    // qemu emulates the 32-bit program's code here, several times slower.
+    return (program == programPath() ? programIs32Bit() : is32BitProgram(program)) ? ms * 4 : ms;
 }
 
 const std::wstring& programSystemDirectory() {
@@ -93,7 +102,7 @@ const std::vector<std::uint8_t>& programEngineImage() {
     static const std::vector<std::uint8_t> image = [] {
         std::ifstream in(narrow(programFolder() + L"engine\\generated\\engine_image.bin"), std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_FALSE(bytes.empty()) << "no engine image beside " << narrow(programPath());
+        if (bytes.empty()) std::fprintf(stderr, "no engine image beside %s\n", narrow(programPath()).c_str());
         return bytes;
     }();
     return image;
@@ -131,17 +140,30 @@ bool moduleLoaded(DWORD pid, const wchar_t* module, std::wstring* path) {
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-long long programTimeBound(long long ms) { return programIs32Bit() ? ms * 4 : ms; }
+long long programTimeBound(long long ms) { return timeBoundFor(programPath(), ms); }
 
 void settle(int ms) { pause(static_cast<int>(programTimeBound(ms))); }
 
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
+bool waitUntil(const std::function<bool()>& predicate, int boundMs) {
+    const double end = nowMs() + static_cast<double>(programTimeBound(boundMs));
+    while (nowMs() < end) {
         if (predicate()) return true;
         pause(20);
     }
     return predicate();
+}
+
+double clickUntilLength(HWND button, HWND box, LRESULT length, int boundMs) {
+    moveTo(centreOf(button));
+    pause(5);
+    leftDown();
+    const double start = nowMs();
+    leftUp();
+    const double end = start + static_cast<double>(programTimeBound(boundMs));
+    while (SendMessageW(box, WM_GETTEXTLENGTH, 0, 0) != length)
+        if (nowMs() > end) return -1;
+        else Sleep(0);
+    return nowMs() - start;
 }
 
 namespace {
@@ -204,16 +226,11 @@ App::App(const std::wstring& exe) {
     moveTo(0, 0);
     tracePath_ = tempTracePath();
     DeleteFileW(tracePath_.c_str());
-    SetEnvironmentVariableW(L"QUORVEL_TRACE", tracePath_.c_str());
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    std::wstring commandLine = L"\"" + path + L"\"";
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_))
-        return;
-    SetEnvironmentVariableW(L"QUORVEL_TRACE", nullptr);
+    process_ = Process(path, L"", {{L"QUORVEL_TRACE", tracePath_}});
+    if (!process_.started()) return;
     // The "created" line is watched for while the window is awaited, so tests
     // can time what the created handler started.
-    FindTopLevel f{widen(layout::mainWindowTitle), info_.dwProcessId, nullptr};
+    FindTopLevel f{widen(layout::mainWindowTitle), process_.id(), nullptr};
     bool createdSeen = false;
     waitUntil(
         [&] {
@@ -224,24 +241,17 @@ App::App(const std::wstring& exe) {
             EnumWindows(findTopLevelProc, reinterpret_cast<LPARAM>(&f));
             return f.found != nullptr;
         },
-        static_cast<int>(programTimeBound(15000)));
+        15000);
     window_ = f.found;
     if (window_) {
         // Let the first paint settle before anyone looks at pixels.
-        waitUntil([&] { return countInTrace("shown") > 0; }, static_cast<int>(programTimeBound(5000)));
+        waitUntil([&] { return countInTrace("shown") > 0; });
         settle(300);
     }
 }
 
 App::~App() {
-    if (info_.hProcess) {
-        if (!ended_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(info_.hProcess, 99);
-            WaitForSingleObject(info_.hProcess, 5000);
-        }
-        CloseHandle(info_.hProcess);
-        CloseHandle(info_.hThread);
-    }
+    process_ = Process();
     DeleteFileW(tracePath_.c_str());
 }
 
@@ -255,14 +265,7 @@ HWND controlIn(HWND topLevel, const char* name) {
     return f.found;
 }
 
-long App::waitForExit(int timeoutMs) {
-    if (!info_.hProcess) return -3;
-    if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return -2;
-    ended_ = true;
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return static_cast<long>(static_cast<int>(code));
-}
+long App::waitForExit(int boundMs) { return process_.waitForExit(static_cast<int>(programTimeBound(boundMs))); }
 
 std::vector<std::string> App::trace() const {
     std::ifstream in(narrow(tracePath_));
@@ -555,15 +558,19 @@ MessageBoxInfo findMessageBox(DWORD pid, int timeoutMs) {
     return info;
 }
 
-void copyAndConfirm(const App& app, const char* button) {
+std::string copyAndConfirm(const App& app, const char* button, size_t characters) {
     click(app.control(button));
-    // The box comes once the copy is done: a megabyte in the 32-bit program
-    // under qemu on a loaded machine has taken longer than the usual wait.
-    MessageBoxInfo box = findMessageBox(app.processId(), 30000);
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(narrow(box.caption), "恭喜");
-    EXPECT_EQ(narrow(box.text), "复制成功,ctrl+v粘贴即可.");
-    ASSERT_TRUE(dismiss(box));
+    // The box comes once the copy is done: the clipboard's two forms of the
+    // text are made first, in a time that grows with the text.
+    const int bound = 3000 + static_cast<int>(characters / 200); // 5 s more a megabyte
+    MessageBoxInfo box = findMessageBox(app.processId(), bound);
+    if (!box.window)
+        return "no copy confirmation within " + std::to_string(programTimeBound(bound)) + " ms";
+    std::string problem;
+    if (narrow(box.caption) != "恭喜") problem += "caption \"" + narrow(box.caption) + "\" ";
+    if (narrow(box.text) != "复制成功,ctrl+v粘贴即可.") problem += "text \"" + narrow(box.text) + "\" ";
+    if (!dismiss(box)) problem += "the box would not close";
+    return problem;
 }
 
 bool dismiss(const MessageBoxInfo& box) {
@@ -572,53 +579,6 @@ bool dismiss(const MessageBoxInfo& box) {
     if (!ok) ok = FindWindowExW(box.window, nullptr, L"Button", nullptr);
     if (ok) click(ok);
     return waitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, 3000);
-}
-
-Snapshot::Snapshot(HWND window) {
-    RECT r;
-    GetClientRect(window, &r);
-    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-    *this = Snapshot(r);
-}
-
-Snapshot::Snapshot(const RECT& screen) : width_(screen.right - screen.left), height_(screen.bottom - screen.top) {
-    if (width_ <= 0 || height_ <= 0) {
-        width_ = height_ = 0;
-        return;
-    }
-    HDC screenDc = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screenDc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screenDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screenDc, screen.left, screen.top, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    pixels_.assign(p, p + static_cast<size_t>(width_) * height_);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screenDc);
-}
-
-COLORREF Snapshot::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-    std::uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x]; // 0x00RRGGBB
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-int Snapshot::count(COLORREF colour) const {
-    int n = 0;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) n += at(x, y) == colour;
-    return n;
 }
 
 bool closeTo(COLORREF a, COLORREF b, int tolerance) {
