@@ -236,7 +236,7 @@ App::App(const std::wstring& exe) {
         [&] {
             if (!createdSeen && countInTrace("created") > 0) {
                 createdSeen = true;
-                createdSeenAt_ = std::chrono::steady_clock::now();
+                createdSeenAtMs_ = nowMs();
             }
             EnumWindows(findTopLevelProc, reinterpret_cast<LPARAM>(&f));
             return f.found != nullptr;

@@ -79,8 +79,8 @@ public:
     std::vector<std::string> trace() const;
     int countInTrace(const std::string& line) const;
     // When the driver first saw the "created" line, that is just before the
-    // created handler ran (the clock of std::chrono::steady_clock).
-    std::chrono::steady_clock::time_point createdSeenAt() const { return createdSeenAt_; }
+    // created handler ran (clock.h's nowMs); 0 when it never did.
+    double createdSeenAtMs() const { return createdSeenAtMs_; }
     DWORD processId() const { return process_.id(); }
     HANDLE process() const { return process_.handle(); }
 
@@ -88,7 +88,7 @@ private:
     Process process_;
     HWND window_ = nullptr;
     std::wstring tracePath_;
-    std::chrono::steady_clock::time_point createdSeenAt_{};
+    double createdSeenAtMs_ = 0;
 };
 
 // The control with the layout ID of this name among a window's descendants.

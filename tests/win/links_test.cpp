@@ -181,31 +181,28 @@ TEST(Links, WorkOnlyWhileTheirPageIsShown) {
 TEST(Timer, TicksEveryThreeSecondsFromTheStartAlsoUnderTheCopyConfirmation) {
     App app;
     ASSERT_TRUE(app.started());
-    using clock = std::chrono::steady_clock;
     auto awaitTrims = [&](int n) {
         waitUntil([&] { return app.countInTrace("trim") >= n; }, 5000);
-        return clock::now();
+        return nowMs();
     };
-    clock::time_point created = app.createdSeenAt();
-    ASSERT_NE(created, clock::time_point{});
+    const double created = app.createdSeenAtMs();
+    ASSERT_GT(created, 0);
     EXPECT_EQ(app.countInTrace("trim"), 0);
-    clock::time_point first = awaitTrims(1);
-    long long firstAfter = std::chrono::duration_cast<std::chrono::milliseconds>(first - created).count();
-    EXPECT_GE(firstAfter, 2800);
-    EXPECT_LE(firstAfter, 3600);
+    const double first = awaitTrims(1);
+    EXPECT_GE(first - created, 2800);
+    EXPECT_LE(first - created, 3600);
 
     // The confirmation's own loop keeps dispatching the timer.
     click(app.control("按钮2"));
     MessageBoxInfo box = findMessageBox(app.processId());
     ASSERT_NE(box.window, nullptr);
-    clock::time_point second = awaitTrims(2);
-    clock::time_point third = awaitTrims(3);
+    const double second = awaitTrims(2);
+    const double third = awaitTrims(3);
     EXPECT_TRUE(IsWindowVisible(box.window)) << "the confirmation is still open";
     EXPECT_EQ(app.countInTrace("trim"), 3);
     for (auto [from, to] : {std::pair{first, second}, std::pair{second, third}}) {
-        long long period = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
-        EXPECT_GE(period, 2800);
-        EXPECT_LE(period, 3300);
+        EXPECT_GE(to - from, 2800);
+        EXPECT_LE(to - from, 3300);
     }
     ASSERT_TRUE(dismiss(box));
 }

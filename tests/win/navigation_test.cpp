@@ -393,11 +393,9 @@ void expectLongAddressComesThroughWhole(size_t length, int generateTimeoutMs) {
     values[22] = narrow(address);
     const std::string expected = expectedCss(values);
     HWND output = app.control("编辑框1");
-    auto started = std::chrono::steady_clock::now();
+    const double started = nowMs();
     ASSERT_TRUE(waitUntil([&] { return textLength(output, 500) == LRESULT(expected.size()); }, generateTimeoutMs))
-        << "the output box does not hold the " << expected.size() << " bytes after "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
-        << " ms";
+        << "the output box does not hold the " << expected.size() << " bytes after " << nowMs() - started << " ms";
     EXPECT_TRUE(text(output) == expected);
     // The long line wraps: no horizontal scrolling and no scroll bar.
     LONG style = GetWindowLongW(output, GWL_STYLE);
