@@ -45,6 +45,9 @@ std::string firstLineAfterGenerating(const App& app) {
     return css.substr(0, css.find("\r\n"));
 }
 
+// A bound on the program's own work: longer for the 32-bit build under qemu.
+int bound(int ms) { return static_cast<int>(programTimeBound(ms)); }
+
 std::string ruleFor(const char* code) { return std::string(firstRule) + code + ";}"; }
 
 struct Tip {
@@ -272,6 +275,64 @@ TEST(PickerTooltip, ThePointerRestingOnAPickerShowsItsCode) {
     moveTo(centreOf(p));
     EXPECT_TRUE(waitUntil([&] { return shownTip(app, false, 0).text == "#e4393c"; }, 5000))
         << shownTip(app, false, 0).text;
+}
+
+// A person moves onto a picker and clicks at once, or right-clicks: the code
+// tip, whose timer the arrival started, must not come over the menu however
+// long the pointer rests, nor the moment after it closes.
+TEST(PickerTooltip, NoCodeTipOverAMenuThePickerOpened) {
+    struct Way {
+        const char* name;
+        void (*open)(POINT);
+        bool dropDown;
+    };
+    const Way ways[] = {
+        {"the drop-down by a click", [](POINT p) { click(p); }, true},
+        {"the context menu by a right click", [](POINT p) { rightClick(p); }, false},
+    };
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND p = app.control(picker);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // From outside, with no tip shown, onto the picker and the click
+        // within a tenth of a second (the driver's move takes some 30 ms).
+        moveTo(centreOf(app.control("编辑框1")));
+        ASSERT_TRUE(waitUntil([&] { return shownTip(app, false, 0).window == nullptr; }, bound(3000)));
+        settle(500);
+        way.open(centreOf(p));
+        HWND menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = openMenu()) != nullptr; }, bound(3000)));
+        // The pointer rests on the picker, long past the tip's delay.
+        settle(3000);
+        ASSERT_EQ(openMenu(), menu);
+        const RECT m = screenRect(menu);
+        const Tip tip = shownTip(app, false, 0);
+        RECT overlap{};
+        const RECT t = tip.window ? screenRect(tip.window) : RECT{};
+        EXPECT_EQ(tip.window, nullptr) << "a code tip \"" << tip.text << "\" at " << t.left << "," << t.top
+                                       << (IntersectRect(&overlap, &m, &t) ? ", over the menu" : "");
+        // The drop-down's first entry, "黑色", shows the menu's own drawing:
+        // its swatch whole, black in a grey frame.
+        if (way.dropDown) {
+            const Snapshot shot(m);
+            const int margin = 3, frame = atScale(1);
+            const RECT swatch{margin + atScale(3), margin + atScale(3), margin + atScale(27), margin + atScale(17)};
+            int wrong = 0;
+            for (int y = swatch.top; y < swatch.bottom; ++y)
+                for (int x = swatch.left; x < swatch.right; ++x) {
+                    const bool edge = x < swatch.left + frame || x >= swatch.right - frame || y < swatch.top + frame ||
+                                      y >= swatch.bottom - frame;
+                    wrong += shot.at(x, y) != (edge ? RGB(0x80, 0x80, 0x80) : black);
+                }
+            EXPECT_EQ(wrong, 0) << "pixels of the first entry's swatch not as the menu draws them";
+        }
+        press(VK_ESCAPE);
+        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, bound(3000)));
+        // Nor straight after it closes, the pointer still resting there.
+        EXPECT_FALSE(waitUntil([&] { return shownTip(app, false, 0).window != nullptr; }, bound(1000)))
+            << "a code tip right after the menu closed";
+    }
 }
 
 TEST(PickerFocus, AFocusedPickerShowsWhereTheKeysGo) {
