@@ -44,11 +44,43 @@ finish() {
 }
 trap finish EXIT
 set_scale "$dpi" || { echo "at_dpi: the scale could not be set to $dpi DPI" >&2; exit 1; }
+# Each pattern of a filter must pick at least one test that ran: a test
+# renamed away from its pattern would otherwise drop out of the run unseen.
+unmatched_patterns() {
+    local filter=$1 log=$2 pattern name found
+    local -
+    set -f
+    local positive=${filter%%-*}
+    [ -n "$positive" ] || positive='*'
+    local ran
+    # Windows programs end their lines with CR LF.
+    ran=$(tr -d '\r' <"$log" | sed -n 's/^\[ RUN      \] \([^ ]*\).*/\1/p')
+    local IFS=:
+    for pattern in $positive; do
+        found=""
+        IFS=$'\n'
+        for name in $ran; do
+            # shellcheck disable=SC2053 # the pattern is a glob, as GoogleTest reads it
+            if [[ $name == $pattern ]]; then found=1; break; fi
+        done
+        IFS=:
+        [ -n "$found" ] || echo "$pattern"
+    done
+}
+
 status=0
+log=$(mktemp) || exit 1
 while [ $# -ge 2 ]; do
     program=$1 filter=$2
     shift 2
     echo "== $(basename "$program") at $dpi DPI: $filter"
-    QUORVEL_TEST_DPI=$dpi "$here/scripts/wine-test-run" "$loader" "$program" --gtest_filter="$filter" || status=1
+    QUORVEL_TEST_DPI=$dpi "$here/scripts/wine-test-run" "$loader" "$program" --gtest_filter="$filter" >"$log" 2>&1 || status=1
+    cat "$log"
+    missing=$(unmatched_patterns "$filter" "$log")
+    if [ -n "$missing" ]; then
+        echo "at_dpi: no test of $(basename "$program") matches ${missing//$'\n'/, }" >&2
+        status=1
+    fi
 done
+rm -f "$log"
 exit $status

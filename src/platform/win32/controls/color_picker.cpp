@@ -19,6 +19,7 @@
 #include <commdlg.h>
 #include <oleacc.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,8 @@ constexpr NamedColour namedColours[32] = {
 constexpr UINT copyCodeCommand = 1;
 constexpr UINT pasteCodeCommand = 2;
 constexpr UINT_PTR hintTimer = 1;
+constexpr UINT_PTR tipSettleTimer = 2;
+constexpr UINT tipSettleMs = 500;
 constexpr UINT hintShownMs = 4000;
 constexpr UINT firstColourCommand = 100;
 constexpr UINT moreColoursCommand = 200;
@@ -109,12 +112,70 @@ HWND codeTip() {
     return tip;
 }
 
-// No code tip over a menu or dialog the picker opened.
+// No code tip over a menu or dialog a picker opened, nor popping up when it
+// closes. The pointer's arrival on the picker has started the tip's delay, a
+// click at once does not stop it, and a deactivated tip still shows when that
+// delay runs out: so while quiet the tip is told nothing of the pointer and is
+// given no text to show, which keeps it hidden whatever its timers do. After
+// the menu or dialog closes it stays quiet a moment, and then until the
+// pointer has left that picker, as a tool's tip does after a click on it: the
+// user is looking at the colour just chosen, not for the code.
+struct TipQuietState {
+    int open = 0;              // menus and dialogs of the pickers open now
+    HWND settling = nullptr;   // the picker whose menu closed last, while its moment runs
+};
+TipQuietState tipQuiet;
+
+bool codeTipQuiet() { return tipQuiet.open > 0 || tipQuiet.settling; }
+
+// The tip speaks again.
+void endCodeTipQuiet() {
+    if (tipQuiet.settling) KillTimer(tipQuiet.settling, tipSettleTimer);
+    tipQuiet.settling = nullptr;
+    HWND tip = codeTip();
+    if (!tip) return;
+    SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);
+    // The tip last heard of the pointer on that picker: tell it the pointer
+    // is on none, so coming onto a picker again counts as an arrival.
+    MSG away{};
+    away.hwnd = mainWindow();
+    away.message = WM_MOUSEMOVE;
+    away.time = GetTickCount();
+    GetCursorPos(&away.pt);
+    SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+}
+
+// The moment after a close is over once the pointer is off that picker.
+void settleCodeTip() {
+    HWND picker = tipQuiet.settling;
+    if (!picker || tipQuiet.open > 0) return;
+    POINT at;
+    if (IsWindow(picker) && GetCursorPos(&at) && WindowFromPoint(at) == picker) return;
+    endCodeTipQuiet();
+}
+
 struct TipsQuiet {
-    TipsQuiet() { SendMessageW(codeTip(), TTM_ACTIVATE, FALSE, 0); }
-    ~TipsQuiet() { SendMessageW(codeTip(), TTM_ACTIVATE, TRUE, 0); }
+    explicit TipsQuiet(HWND picker) : picker(picker) {
+        if (tipQuiet.open++ > 0) return;
+        if (tipQuiet.settling) {
+            KillTimer(tipQuiet.settling, tipSettleTimer);
+            tipQuiet.settling = nullptr;
+        }
+        HWND tip = codeTip();
+        SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
+        SendMessageW(tip, TTM_POP, 0, 0);
+    }
+    ~TipsQuiet() {
+        if (--tipQuiet.open > 0) return;
+        tipQuiet.settling = picker;
+        // Without a timer the moment cannot be kept: better a tip too soon than none ever.
+        if (!SetTimer(picker, tipSettleTimer, tipSettleMs, nullptr)) endCodeTipQuiet();
+    }
     TipsQuiet(const TipsQuiet&) = delete;
     TipsQuiet& operator=(const TipsQuiet&) = delete;
+
+private:
+    HWND picker;
 };
 
 // The short hints a picker gives when a paste finds no colour: one balloon for
@@ -151,7 +212,7 @@ struct ColorPicker final : ControlWindow {
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP: {
             HWND tip = codeTip();
-            if (!tip) return;
+            if (!tip || codeTipQuiet()) return;
             MSG msg{};
             msg.hwnd = hwnd;
             msg.message = message;
@@ -168,14 +229,24 @@ struct ColorPicker final : ControlWindow {
     }
     void showCodeInTip() const { tellCodeTip(TTM_UPDATETIPTEXTW); }
 
-    // Registers the picker with the code tip, or gives it the current code.
+    // Registers the picker with the code tip, or has it ask for the code
+    // again. The tip asks for its text each time it would show.
     void tellCodeTip(UINT message) const {
         HWND tip = codeTip();
         if (!tip) return;
-        std::wstring code = widen(cssColourText(chosen));
         TTTOOLINFOW tool = toolOf(hwnd, 0);
-        tool.lpszText = code.data();
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tip, message, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    // The code to show, or nothing while the tip keeps quiet.
+    void giveCodeTipText(NMTTDISPINFOW& info) const {
+        info.hinst = nullptr;
+        info.lpszText = info.szText;
+        info.szText[0] = L'\0';
+        if (codeTipQuiet()) return;
+        const std::wstring code = widen(cssColourText(chosen));
+        lstrcpynW(info.szText, code.c_str(), static_cast<int>(std::size(info.szText)));
     }
 
     // Spoken as a combo box: a value that is read out, with a list of choices behind it.
@@ -252,7 +323,13 @@ struct ColorPicker final : ControlWindow {
             // The code tip below the picker, never under the pointer, where
             // it would take the click meant for the picker.
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->code != TTN_SHOW || header->hwndFrom != codeTip()) return false;
+            if (header->hwndFrom != codeTip()) return false;
+            if (header->code == TTN_GETDISPINFOW) {
+                giveCodeTipText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+                result = 0;
+                return true;
+            }
+            if (header->code != TTN_SHOW) return false;
             RECT r;
             GetWindowRect(hwnd, &r);
             SetWindowPos(header->hwndFrom, nullptr, r.left, r.bottom + scaledPx(2), 0, 0,
@@ -261,6 +338,11 @@ struct ColorPicker final : ControlWindow {
             return true;
         }
         case WM_TIMER:
+            if (wParam == tipSettleTimer) {
+                settleCodeTip();
+                result = 0;
+                return true;
+            }
             if (wParam != hintTimer) return false;
             hideHint();
             result = 0;
@@ -388,7 +470,7 @@ struct ColorPicker final : ControlWindow {
         HMENU menu = CreatePopupMenu();
         AppendMenuW(menu, MF_STRING, copyCodeCommand, L"复制颜色代码");
         const bool canPaste = clipboardColour(hwnd).kind == ColourCode::Kind::Colour;
-        TipsQuiet quiet;
+        TipsQuiet quiet(hwnd);
         AppendMenuW(menu, MF_STRING | (canPaste ? 0 : MF_GRAYED), pasteCodeCommand, L"粘贴颜色代码");
         UINT command = static_cast<UINT>(TrackPopupMenuEx(
             menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, hwnd, nullptr));
@@ -413,7 +495,7 @@ struct ColorPicker final : ControlWindow {
             return;
         }
         // Cancelling keeps the colour the picker had.
-        TipsQuiet quiet;
+        TipsQuiet quiet(hwnd);
         if (chooseColour(&cc)) setChosen(cc.rgbResult);
     }
 
@@ -427,7 +509,7 @@ struct ColorPicker final : ControlWindow {
         AppendMenuW(menu, MF_STRING, moreColoursCommand, L"其它颜色...");
         RECT r;
         GetWindowRect(hwnd, &r);
-        TipsQuiet quiet;
+        TipsQuiet quiet(hwnd);
         UINT command = static_cast<UINT>(
             TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, r.left,
                              r.bottom, hwnd, nullptr));
