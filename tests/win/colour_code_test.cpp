@@ -24,17 +24,14 @@ constexpr COLORREF decoratorRed = RGB(0xE4, 0x39, 0x3C);
 constexpr const char* picker = "颜色选择器3";
 constexpr const char* firstRule = ".skin-box-bd .menu-list .link{background:";
 
-// A bound on the program's own work: longer for the 32-bit build under qemu.
-int bound(int ms) { return static_cast<int>(programTimeBound(ms)); }
-
 // Gives the picker the keyboard focus the way a user would: a click opens its
 // drop-down, Esc closes only that.
 void focusPicker(const App& app) {
     HWND p = app.control(picker);
     click(p);
-    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, bound(3000)));
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
     press(VK_ESCAPE);
-    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, bound(3000)));
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
     ASSERT_EQ(focusedControl(app), p);
 }
 
@@ -43,7 +40,7 @@ std::string firstLineAfterGenerating(const App& app) {
     // Emptied first, so the text read is the new one.
     SendMessageW(output, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     click(app.control("按钮1"));
-    waitUntil([&] { return !text(output).empty(); }, bound(3000));
+    waitUntil([&] { return !text(output).empty(); }, 3000);
     const std::string css = text(output);
     return css.substr(0, css.find("\r\n"));
 }
@@ -115,18 +112,18 @@ TEST(PickerPaste, EveryFormWithEitherKeySetsTheSwatchAndTheCss) {
         // Black between rows, so every row is a change.
         setClipboardUnicode(L"#000000");
         pressWith(VK_CONTROL, 'V');
-        ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == black; }, bound(2000)));
+        ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == black; }, 2000));
         setClipboardUnicode(row.clipboard);
         if (shiftInsert) pressWith(VK_SHIFT, VK_INSERT);
         else pressWith(VK_CONTROL, 'V');
-        EXPECT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == row.colour; }, bound(2000)))
+        EXPECT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == row.colour; }, 2000))
             << std::hex << swatchColour(app.control(picker));
         EXPECT_EQ(firstLineAfterGenerating(app), ruleFor(row.code));
         shiftInsert = !shiftInsert;
         // The click on the button took the focus: give it back to the picker.
         ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     }
-    EXPECT_EQ(shownTip(app, true, bound(300)).window, nullptr) << "no hint after good pastes";
+    EXPECT_EQ(shownTip(app, true, 300).window, nullptr) << "no hint after good pastes";
 }
 
 TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
@@ -147,23 +144,23 @@ TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
     ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, bound(2000)));
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, 2000));
     RECT pickerRect = screenRect(app.control(picker));
     for (const Row& row : rows) {
         SCOPED_TRACE(narrow(row.clipboard));
         setClipboardUnicode(row.clipboard);
         pressWith(VK_CONTROL, 'V');
-        const Tip hint = shownTip(app, true, bound(3000));
+        const Tip hint = shownTip(app, true, 3000);
         ASSERT_NE(hint.window, nullptr) << "no balloon";
         EXPECT_EQ(hint.text, row.hint);
         // Beside the picker: its tip touches the picker's lower edge, under it.
         RECT r = screenRect(hint.window);
         EXPECT_LT(std::abs((r.top + r.bottom) / 2 - pickerRect.bottom), 200);
-        EXPECT_EQ(findMessageBox(app.processId(), bound(300)).window, nullptr) << "a message box";
+        EXPECT_EQ(findMessageBox(app.processId(), 300).window, nullptr) << "a message box";
         EXPECT_EQ(swatchColour(app.control(picker)), decoratorRed);
         // The next key sends the balloon away.
         press(VK_SHIFT);
-        EXPECT_TRUE(waitUntil([&] { return shownTip(app, true, 0).window == nullptr; }, bound(2000)));
+        EXPECT_TRUE(waitUntil([&] { return shownTip(app, true, 0).window == nullptr; }, 2000));
     }
     EXPECT_EQ(firstLineAfterGenerating(app), ruleFor("#e4393c")) << "the CSS as before the bad pastes";
     EXPECT_NE(before, ruleFor("#e4393c"));
@@ -175,12 +172,12 @@ TEST(PickerCopy, CtrlCAndCtrlInsertPutTheCodeOnTheClipboardInBothFormats) {
     ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"rgb(228, 57, 60)");
     pressWith(VK_CONTROL, 'V');
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, bound(2000)));
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(app.control(picker)) == decoratorRed; }, 2000));
     for (WORD key : {WORD('C'), WORD(VK_INSERT)}) {
         SCOPED_TRACE(key == 'C' ? "Ctrl+C" : "Ctrl+Insert");
         setClipboardUnicode(L"something else");
         pressWith(VK_CONTROL, key);
-        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, bound(2000)));
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, 2000));
         EXPECT_EQ(clipboardAnsi(), "#e4393c");
     }
 }
@@ -192,9 +189,9 @@ TEST(PickerUndo, CtrlZRightAfterAPastePutsBackTheColourItHad) {
     HWND p = app.control(picker);
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, bound(2000)));
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
     pressWith(VK_CONTROL, 'Z');
-    EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, bound(2000)));
+    EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, 2000));
     // One level: a second Ctrl+Z changes nothing.
     pressWith(VK_CONTROL, 'Z');
     settle(300);
@@ -204,9 +201,9 @@ TEST(PickerUndo, CtrlZRightAfterAPastePutsBackTheColourItHad) {
     // A colour chosen otherwise after the paste is not taken back.
     ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     pressWith(VK_CONTROL, 'V');
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, bound(2000)));
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
     ASSERT_TRUE(pickNamedColour(p, 1)); // white
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == RGB(0xFF, 0xFF, 0xFF); }, bound(2000)));
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == RGB(0xFF, 0xFF, 0xFF); }, 2000));
     pressWith(VK_CONTROL, 'Z');
     settle(300);
     EXPECT_EQ(swatchColour(p), RGB(0xFF, 0xFF, 0xFF));
@@ -226,12 +223,12 @@ TEST(PickerMenu, RightClickShiftF10AndTheMenuKeyOfferCopyAndPaste) {
     };
     auto choose = [](int item, const std::function<void()>& open) {
         open();
-        ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, bound(3000)));
+        ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
         for (int i = 0; i < item; ++i) press(VK_DOWN);
         press(VK_RETURN);
         // A disabled item leaves the menu open.
         if (openMenu()) press(VK_ESCAPE);
-        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, bound(3000)));
+        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
     };
     for (const auto& [name, open] : ways) {
         SCOPED_TRACE(name);
@@ -240,20 +237,20 @@ TEST(PickerMenu, RightClickShiftF10AndTheMenuKeyOfferCopyAndPaste) {
         choose(2, open);
         settle(300);
         EXPECT_EQ(swatchColour(p), black);
-        EXPECT_EQ(shownTip(app, true, bound(300)).window, nullptr) << "the paste ran";
+        EXPECT_EQ(shownTip(app, true, 300).window, nullptr) << "the paste ran";
         EXPECT_TRUE(IsWindow(app.window())) << "Esc closed only the menu";
         // With a colour there, it takes it.
         setClipboardUnicode(L"#e4393c");
         choose(2, open);
-        EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, bound(2000)));
+        EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
         // The first item, copy, gives the code back.
         setClipboardUnicode(L"something else");
         choose(1, open);
-        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, bound(2000)));
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, 2000));
         // Back to black for the next way.
         setClipboardUnicode(L"#000000");
         pressWith(VK_CONTROL, 'V');
-        ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, bound(2000)));
+        ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, 2000));
     }
 }
 
@@ -262,18 +259,18 @@ TEST(PickerTooltip, ThePointerRestingOnAPickerShowsItsCode) {
     ASSERT_TRUE(app.started());
     HWND p = app.control(picker);
     moveTo(centreOf(p));
-    Tip tip = shownTip(app, false, bound(5000));
+    Tip tip = shownTip(app, false, 5000);
     ASSERT_NE(tip.window, nullptr) << "no tooltip";
     EXPECT_EQ(tip.text, "#000000");
     ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, bound(2000)));
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
     // Away and back again.
     moveTo(centreOf(app.control("编辑框1")));
     settle(500);
     moveTo(centreOf(p));
-    EXPECT_TRUE(waitUntil([&] { return shownTip(app, false, 0).text == "#e4393c"; }, bound(5000)))
+    EXPECT_TRUE(waitUntil([&] { return shownTip(app, false, 0).text == "#e4393c"; }, 5000))
         << shownTip(app, false, 0).text;
 }
 
@@ -298,11 +295,11 @@ TEST(PickerTooltip, NoCodeTipOverAMenuThePickerOpened) {
         // From outside, with no tip shown, onto the picker and the click
         // within a tenth of a second (the driver's move takes some 30 ms).
         moveTo(centreOf(app.control("编辑框1")));
-        ASSERT_TRUE(waitUntil([&] { return shownTip(app, false, 0).window == nullptr; }, bound(3000)));
+        ASSERT_TRUE(waitUntil([&] { return shownTip(app, false, 0).window == nullptr; }, 3000));
         settle(500);
         way.open(centreOf(p));
         HWND menu = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (menu = openMenu()) != nullptr; }, bound(3000)));
+        ASSERT_TRUE(waitUntil([&] { return (menu = openMenu()) != nullptr; }, 3000));
         // The pointer rests on the picker, long past the tip's delay.
         settle(3000);
         ASSERT_EQ(openMenu(), menu);
@@ -328,9 +325,9 @@ TEST(PickerTooltip, NoCodeTipOverAMenuThePickerOpened) {
             EXPECT_EQ(wrong, 0) << "pixels of the first entry's swatch not as the menu draws them";
         }
         press(VK_ESCAPE);
-        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, bound(3000)));
+        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
         // Nor straight after it closes, the pointer still resting there.
-        EXPECT_FALSE(waitUntil([&] { return shownTip(app, false, 0).window != nullptr; }, bound(1000)))
+        EXPECT_FALSE(waitUntil([&] { return shownTip(app, false, 0).window != nullptr; }, 1000))
             << "a code tip right after the menu closed";
     }
 }
