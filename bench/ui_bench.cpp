@@ -349,7 +349,8 @@ double cpuPerThousandMoves(HANDLE process, POINT a, POINT b, int moves) {
 }
 
 int preview(int moves) {
-    App app;
+    // Untraced: the program's trace would add a line for each move.
+    App app(L"", false);
     if (!app.started()) return 1;
     Baseline base(L"");
     if (!base.window) return 1;

@@ -9,15 +9,20 @@
 
 TEST(Links, EachBoundControlOpensItsAddressThroughTheShell) {
     using bindings::Event;
+    // Written out here, so an address that changed or went to the wrong control shows.
+    const char* const shop = "http://tamsolen-studio.tmall.com";
+    const char* const contact = "http://wpa.qq.com/msgrd?v=3&uin=2875310496&site=qq&menu=yes";
+    const char* const forum = "http://www.tamsolen-shejibbs.com";
+    const char* const update = "http://pan.baidu.com/share/link?shareid=3791520846&uk=2718305947&third=15";
     struct Case {
         const char* control;
         Event event;
         const char* address;
     };
     const Case cases[] = {
-        {"按钮3", Event::Clicked, shopPageAddress},          {"图片框4", Event::LeftButtonDown, shopPageAddress},
-        {"按钮4", Event::Clicked, contactPageAddress},       {"透明标签36", Event::LeftButtonDown, contactPageAddress},
-        {"图片框5", Event::LeftButtonDown, forumPageAddress}, {"透明标签29", Event::LeftButtonDown, updatePageAddress},
+        {"按钮3", Event::Clicked, shop},          {"图片框4", Event::LeftButtonDown, shop},
+        {"按钮4", Event::Clicked, contact},       {"透明标签36", Event::LeftButtonDown, contact},
+        {"图片框5", Event::LeftButtonDown, forum}, {"透明标签29", Event::LeftButtonDown, update},
     };
     for (const Case& c : cases) {
         host::HostForm form;
@@ -34,7 +39,7 @@ TEST(Links, EachBoundControlOpensItsAddressThroughTheShell) {
         ASSERT_EQ(call.args.size(), 6u);
         EXPECT_EQ(call.args[0], 0u);
         EXPECT_EQ(call.texts[1], "open");
-        EXPECT_EQ(call.texts[2], c.address) << c.control;
+        EXPECT_EQ(call.texts[2], std::string(c.address)) << c.control;
         EXPECT_EQ(call.texts[3], "");
         EXPECT_EQ(call.texts[4], "");
         EXPECT_EQ(call.args[5], 1u);

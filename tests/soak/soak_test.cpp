@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,7 +103,16 @@ bool selectPage(App& app, int page) {
     return waitFast([&] { return SendMessageW(tab, TCM_GETCURSEL, 0, 0) == page - 1; });
 }
 
-int resent = 0;
+// Actions sent (each once, however often it had to be sent) and those sent
+// again. Wine drops input sent this fast only now and then: more than one
+// action in a hundred sent again is a program that loses input.
+int actions = 0, resent = 0;
+
+::testing::AssertionResult fewResent() {
+    if (resent * 100 <= actions) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << resent << " of " << actions
+                                         << " clicks, colour changes and tab switches had to be sent again";
+}
 
 const char* const pickers[] = {"颜色选择器1", "颜色选择器3", "颜色选择器10", "颜色选择器5", "颜色选择器8",
                                "颜色选择器6",  "颜色选择器12", "颜色选择器15"};
@@ -111,7 +121,9 @@ struct Day {
     int clicks, copies, moves, tabSwitches;
 };
 
-void liveADay(App& app, const Day& day) {
+// With a limit, the day is given up as soon as more actions than that had to
+// be sent again: the rest would only wait on more losses.
+void liveADay(App& app, const Day& day, int resendLimit = INT_MAX) {
     POINT generate = centreOf(app.control("按钮1"));
     HWND output = app.control("编辑框1");
     for (int i = 0; i < day.clicks; ++i) {
@@ -119,6 +131,7 @@ void liveADay(App& app, const Day& day) {
         // Input sent this fast is now and then taken by Wine as part of the
         // previous gesture; a click that shows nothing within a second is sent again.
         bool generated = false;
+        ++actions;
         for (int attempt = 0; attempt < 3 && !generated; ++attempt) {
             if (attempt) ++resent;
             sendClick(generate);
@@ -127,6 +140,7 @@ void liveADay(App& app, const Day& day) {
         ASSERT_TRUE(generated) << "click " << i;
         // Every other click follows a colour change through a picker's drop-down.
         if (i % 2 == 0) {
+            ++actions;
             bool changed = changeColour(app.control(pickers[(i / 2) % 8]), (i / 2) % 32);
             if (!changed) {
                 ++resent;
@@ -136,6 +150,7 @@ void liveADay(App& app, const Day& day) {
             }
             ASSERT_TRUE(changed) << "colour " << i;
         }
+        ASSERT_LE(resent, resendLimit) << "sent again after " << actions << " clicks and colour changes";
     }
     POINT copy = centreOf(app.control("按钮2"));
     for (int i = 0; i < day.copies; ++i) ASSERT_TRUE(copyAndDismiss(app, copy)) << "copy " << i;
@@ -155,12 +170,14 @@ void liveADay(App& app, const Day& day) {
     SendMessageTimeoutW(tab, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
     pause(500);
     for (int i = 0; i < day.tabSwitches; ++i) {
+        ++actions;
         bool selected = selectPage(app, 1 + (i + 1) % 3);
         if (!selected) {
             ++resent;
             selected = selectPage(app, 1 + (i + 1) % 3);
         }
         ASSERT_TRUE(selected) << "tab " << i;
+        ASSERT_LE(resent, resendLimit) << "sent again after " << actions << " actions";
     }
     ASSERT_TRUE(selectPage(app, 1));
     pause(500);
@@ -176,12 +193,14 @@ TEST(Soak, ADayOfUseGrowsNothing) {
     // A short warm-up, so first-use allocations are not taken for growth.
     liveADay(app, Day{20, 3, 200, 6});
     ASSERT_FALSE(HasFatalFailure());
+    std::printf("warm-up: %d of %d actions sent again\n", resent, actions);
+    actions = resent = 0;
     const double clickBefore = medianClickTime(app, 15);
     ASSERT_GE(clickBefore, 0) << "a click on \"CSS生成\" never filled the box";
     const soak::Resources before = soak::measure(app.process(), app.processId(), app.window());
 
     double start = nowMs();
-    liveADay(app, day);
+    liveADay(app, day, (day.clicks + day.clicks / 2 + day.tabSwitches) / 100);
     if (HasFatalFailure()) return;
     double minutes = (nowMs() - start) / 60000.0;
 
@@ -190,11 +209,12 @@ TEST(Soak, ADayOfUseGrowsNothing) {
     const soak::Resources after = soak::measure(app.process(), app.processId(), app.window());
     std::printf("soak: %d clicks, %d colour changes, %d copies, %d pointer moves, %d tab switches in %.1f min\n",
                 day.clicks, day.clicks / 2, day.copies, day.moves, day.tabSwitches, minutes);
-    std::printf("  clicks sent again after Wine dropped them: %d\n", resent);
+    std::printf("  actions sent again after Wine dropped them: %d of %d\n", resent, actions);
     std::printf("  before: %s, one click %.2f ms\n", soak::describe(before).c_str(), clickBefore);
     std::printf("  after:  %s, one click %.2f ms\n", soak::describe(after).c_str(), clickAfter);
 
     // Nothing was lost: the box holds the whole text, the window still answers.
+    EXPECT_TRUE(fewResent());
     EXPECT_EQ(text(app.control("编辑框1")).size(), design::generatedNavigationLength);
     ASSERT_GE(before.gdiObjects, 0);
     EXPECT_LE(after.gdiObjects - before.gdiObjects, 4);

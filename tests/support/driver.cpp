@@ -218,14 +218,16 @@ void send(INPUT* inputs, UINT count) {
 
 } // namespace
 
-App::App(const std::wstring& exe) {
+App::App(const std::wstring& exe, bool traced) {
     std::wstring path = exe.empty() ? programPath() : exe;
     // Every run starts with the pointer off the window: a window that appears
     // under the pointer gets a pointer message, and where an earlier test left
     // the pointer would then decide what the preview tiles show.
     moveTo(0, 0);
-    tracePath_ = tempTracePath();
-    DeleteFileW(tracePath_.c_str());
+    if (traced) {
+        tracePath_ = tempTracePath();
+        DeleteFileW(tracePath_.c_str());
+    }
     process_ = Process(path, L"", {{L"QUORVEL_TRACE", tracePath_}});
     if (!process_.started()) return;
     // The "created" line is watched for while the window is awaited, so tests
@@ -245,14 +247,14 @@ App::App(const std::wstring& exe) {
     window_ = f.found;
     if (window_) {
         // Let the first paint settle before anyone looks at pixels.
-        waitUntil([&] { return countInTrace("shown") > 0; });
-        settle(300);
+        if (traced) waitUntil([&] { return countInTrace("shown") > 0; });
+        settle(traced ? 300 : 1000);
     }
 }
 
 App::~App() {
     process_ = Process();
-    DeleteFileW(tracePath_.c_str());
+    if (!tracePath_.empty()) DeleteFileW(tracePath_.c_str());
 }
 
 HWND App::control(const char* name) const { return controlIn(window_, name); }

@@ -63,8 +63,10 @@ std::vector<std::wstring> modulePaths(DWORD pid, const wchar_t* module);
 
 class App {
 public:
-    // Starts the program (by default programPath()) with a fresh trace file.
-    explicit App(const std::wstring& exe = L"");
+    // Starts the program (by default programPath()) with a fresh trace file;
+    // untraced (for the benchmarks, which time what tracing would add to)
+    // it is awaited by its window alone.
+    explicit App(const std::wstring& exe = L"", bool traced = true);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -12,7 +12,7 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, const E
         wchar_t old[4096] = {};
         DWORD n = GetEnvironmentVariableW(name.c_str(), old, 4096);
         saved.emplace_back(name, n ? std::wstring(old) : std::wstring(1, L'\0'));
-        SetEnvironmentVariableW(name.c_str(), value.c_str());
+        SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
     }
     STARTUPINFOW si{};
     si.cb = sizeof si;

@@ -15,7 +15,8 @@ public:
     using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
     Process() = default;
     // Starts the program with the arguments (already quoted as needed), and
-    // these variables set for it alone; started() tells whether it did.
+    // these variables set for it alone (an empty value: unset); started()
+    // tells whether it did.
     Process(const std::wstring& exe, const std::wstring& arguments = L"", const Environment& environment = {});
     ~Process();
     Process(Process&& other) noexcept;

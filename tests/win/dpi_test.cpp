@@ -5,6 +5,7 @@
 // MulDiv(v, dpi, 96), a size the difference of the scaled edges.
 #include "design.h"
 #include "driver.h"
+#include "pictures_shown.h"
 
 #include <gtest/gtest.h>
 
@@ -287,4 +288,22 @@ TEST(Scale, DrawnControlsFollowTheScale) {
     ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(app.window(), nullptr), &info));
     EXPECT_EQ(info.hwndCaret, box);
     EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, scaled(1, dpi));
+}
+
+// The pictures are resampled for the scale: stretched to their scaled boxes,
+// the banners grown like the layout.
+TEST(Scale, PicturesAreResampledForTheScale) {
+    const int dpi = testDpi();
+    ASSERT_EQ(screenDpi(), dpi);
+    App app;
+    ASSERT_TRUE(app.started());
+    for (int page : {2, 3}) {
+        switchToPage(app, page);
+        for (const char* box : {"图片框1", "图片框2", "图片框3", "图片框5", "图片框4"}) {
+            const pictures::Shown& expected = pictures::at(box, dpi);
+            if (expected.page == page) {
+                EXPECT_TRUE(pictures::showsSamples(app.control(box), expected)) << box;
+            }
+        }
+    }
 }

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,13 +59,18 @@ private:
     size_t skip_ = 0;
 };
 
-// The forms the design gives the four addresses. Wine's launcher hands on a
-// bare host with the root path added, which is the same address.
-const std::regex bareHost(R"(http://[A-Za-z0-9.-]+/?)");
-const std::regex contactForm(R"(http://wpa\.qq\.com/msgrd\?v=3&uin=[0-9]+&site=qq&menu=yes)");
-const std::regex updateForm(R"(http://pan\.baidu\.com/share/link\?shareid=[0-9]+&uk=[0-9]+&third=15)");
+// The four addresses, written out here. Wine's launcher hands on a bare host
+// with the root path added, which is the same address.
+const char* const shopPage = "http://tamsolen-studio.tmall.com";
+const char* const contactPage = "http://wpa.qq.com/msgrd?v=3&uin=2875310496&site=qq&menu=yes";
+const char* const forumPage = "http://www.tamsolen-shejibbs.com";
+const char* const updatePage = "http://pan.baidu.com/share/link?shareid=3791520846&uk=2718305947&third=15";
 
-bool matches(const std::string& s, const std::regex& form) { return std::regex_match(s, form); }
+::testing::AssertionResult isAddress(const std::string& opened, const std::string& address) {
+    const bool bareHost = address.find('/', std::string("http://").size()) == std::string::npos;
+    if (opened == address || (bareHost && opened == address + "/")) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "opened " << opened << ", expected " << address;
+}
 
 } // namespace
 
@@ -91,11 +95,10 @@ TEST(Links, LabelsAndPicturesOpenOnThePressOfTheLeftButton) {
         seen = log.awaitCount(seen.size() + 1, 300);
         ASSERT_EQ(seen.size(), static_cast<size_t>(&c - cases + 1));
     }
-    EXPECT_TRUE(matches(seen[0], updateForm)) << seen[0];
-    EXPECT_TRUE(matches(seen[1], bareHost)) << seen[1]; // the shop
-    EXPECT_TRUE(matches(seen[2], bareHost)) << seen[2]; // the forum
-    EXPECT_NE(seen[1], seen[2]);
-    EXPECT_TRUE(matches(seen[3], contactForm)) << seen[3];
+    EXPECT_TRUE(isAddress(seen[0], updatePage));
+    EXPECT_TRUE(isAddress(seen[1], shopPage));
+    EXPECT_TRUE(isAddress(seen[2], forumPage));
+    EXPECT_TRUE(isAddress(seen[3], contactPage));
 }
 
 TEST(Links, ButtonsOpenOnTheReleaseOverThemAndShareTheirAddresses) {
@@ -126,8 +129,8 @@ TEST(Links, ButtonsOpenOnTheReleaseOverThemAndShareTheirAddresses) {
     pause(1500);
     std::vector<std::string> buttons = log.opened();
     ASSERT_EQ(buttons.size(), 2u);
-    EXPECT_TRUE(matches(buttons[0], bareHost)) << buttons[0];
-    EXPECT_TRUE(matches(buttons[1], contactForm)) << buttons[1];
+    EXPECT_TRUE(isAddress(buttons[0], shopPage));
+    EXPECT_TRUE(isAddress(buttons[1], contactPage));
 
     // "按钮3" and "图片框4" open the same page; so do "按钮4" and "透明标签36".
     switchToPage(app, 3);

@@ -650,17 +650,22 @@ TEST(Preview, NeverFlickersWhileThePointerMovesOverBareArea) {
     ASSERT_GT(textPixels, 8);
 
     std::atomic<bool> moving{true};
+    std::atomic<int> moves{0};
+    const int movesSeenBefore = app.countInTrace("window-mouse-moved");
     std::thread hand([&] {
         // Back and forth over bare area: every message rewrites and repaints all four tiles.
         POINT a = on(group, 660, 120), b = on(group, 740, 260);
         for (int i = 0; moving; ++i) {
             int k = i % 40, t = k < 20 ? k : 40 - k;
             SetCursorPos(a.x + (b.x - a.x) * t / 20, a.y + (b.y - a.y) * t / 20);
+            ++moves;
             Sleep(2);
         }
     });
     int bad = 0, samples = 0;
-    for (; samples < 300; ++samples) {
+    // Until enough moves were made too: the pointer moves far more slowly than the screen is read.
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (; (samples < 300 || moves < 120) && GetTickCount64() < deadline; ++samples) {
         Snapshot s(tile);
         bool ok = true;
         for (int y = 0; y < s.height() && ok; ++y)
@@ -674,6 +679,13 @@ TEST(Preview, NeverFlickersWhileThePointerMovesOverBareArea) {
     }
     moving = false;
     hand.join();
+    settle(200);
     EXPECT_EQ(bad, 0) << "of " << samples << " samples";
+    // The moves reached the window: its trace has a line for each move it was
+    // handed. Wine merges the moves that come while the tiles repaint (seen:
+    // from a quarter of them handed on to all), and adds one after a repaint.
+    const int movesSeen = app.countInTrace("window-mouse-moved") - movesSeenBefore;
+    EXPECT_GE(moves, 120);
+    EXPECT_GE(movesSeen, moves / 8) << "of " << moves << " moves";
     EXPECT_TRUE(shows(app, 0, normal(0)));
 }

@@ -3,21 +3,15 @@
 // switching, and the fixed-background CSS with its copy. Expected values are
 // written out here from the design's tables, not read from the program's own.
 #include "driver.h"
-
-#include "platform/jpeg.h"
+#include "pictures_shown.h"
 
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#ifndef QUORVEL_ASSETS
-#error "QUORVEL_ASSETS names the folder of the program's pictures"
-#endif
 #ifndef QUORVEL_BROKEN_PICTURES_EXE
 #error "QUORVEL_BROKEN_PICTURES_EXE names the program built with broken pictures"
 #endif
@@ -105,35 +99,6 @@ void expectStacking(const App& app, const Expected* table, size_t n) {
     }
 }
 
-Image pictureFile(const char* name) {
-    std::ifstream in(std::string(QUORVEL_ASSETS) + "\\pictures\\" + name, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = decodeJpeg(bytes);
-    return image ? *image : Image{};
-}
-
-COLORREF at(const Image& image, int x, int y) {
-    std::uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-// Sample points over the whole box match the picture as the box shows it.
-::testing::AssertionResult showsPicture(HWND box, const Image& shown) {
-    Snapshot s(box);
-    if (s.width() != shown.width || s.height() != shown.height)
-        return ::testing::AssertionFailure() << "box " << s.width() << "x" << s.height() << ", picture " << shown.width
-                                             << "x" << shown.height;
-    int checked = 0, wrong = 0;
-    for (int j = 0; j < 9; ++j)
-        for (int i = 0; i < 13; ++i) {
-            int x = 1 + i * (shown.width - 3) / 12, y = 1 + j * (shown.height - 3) / 8;
-            ++checked;
-            wrong += !closeTo(s.at(x, y), at(shown, x, y), 10);
-        }
-    if (wrong > 0) return ::testing::AssertionFailure() << wrong << " of " << checked << " sample points differ";
-    return ::testing::AssertionSuccess();
-}
-
 // A box showing no picture: one colour throughout, the page below.
 bool blank(HWND box) {
     Snapshot s(box);
@@ -176,23 +141,8 @@ TEST(BackgroundPage, ThePicturesAreStretchedToTheirBoxes) {
     App app;
     ASSERT_TRUE(app.started());
     switchToPage(app, 2);
-    struct Case {
-        const char* box;
-        const char* file;
-        int width, height;      // of the picture
-        int boxWidth, boxHeight;
-    } cases[] = {
-        {"图片框1", "a.jpg", 400, 220, 304, 176},
-        {"图片框2", "b.jpg", 455, 300, 304, 200},
-        {"图片框3", "c.jpg", 650, 505, 424, 288},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.box);
-        Image picture = pictureFile(c.file);
-        ASSERT_EQ(picture.width, c.width);
-        ASSERT_EQ(picture.height, c.height);
-        EXPECT_TRUE(showsPicture(app.control(c.box), scaleSmooth(picture, c.boxWidth, c.boxHeight)));
-    }
+    for (const char* box : {"图片框1", "图片框2", "图片框3"})
+        EXPECT_TRUE(pictures::showsSamples(app.control(box), pictures::at(box, 96))) << box;
 }
 
 TEST(DetailsPage, EveryControlStandsAtItsPlaceWithItsText) {
@@ -225,8 +175,8 @@ TEST(DetailsPage, ColoursBannersAndTheHelpCursorOnScreen) {
     }
 
     // The banners at their own size in the top-left corner of their boxes.
-    EXPECT_TRUE(showsPicture(app.control("图片框5"), pictureFile("d.jpg")));
-    EXPECT_TRUE(showsPicture(app.control("图片框4"), pictureFile("e.jpg")));
+    for (const char* banner : {"图片框5", "图片框4"})
+        EXPECT_TRUE(pictures::showsSamples(app.control(banner), pictures::at(banner, 96))) << banner;
 
     // Cursor handles are the program's, so the help cursor is told apart from the others.
     HCURSOR arrow = cursorShownOver(app.control("透明标签27"));
@@ -399,11 +349,11 @@ TEST(BrokenPictures, LeaveTheirBoxesEmptyWithoutACrash) {
     switchToPage(app, 2);
     EXPECT_TRUE(blank(app.control("图片框1")));
     EXPECT_TRUE(blank(app.control("图片框3")));
-    EXPECT_TRUE(showsPicture(app.control("图片框2"), scaleSmooth(pictureFile("b.jpg"), 304, 200)));
+    EXPECT_TRUE(pictures::showsSamples(app.control("图片框2"), pictures::at("图片框2", 96)));
     click(app.control("按钮5"));
     EXPECT_EQ(text(app.control("编辑框7")), backgroundRule(""));
     switchToPage(app, 3);
-    EXPECT_TRUE(showsPicture(app.control("图片框5"), pictureFile("d.jpg")));
+    EXPECT_TRUE(pictures::showsSamples(app.control("图片框5"), pictures::at("图片框5", 96)));
     EXPECT_EQ(WaitForSingleObject(app.process(), 0), WAIT_TIMEOUT);
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);

@@ -477,7 +477,8 @@ TEST(Instances, ASecondInstanceGetsItsOwnIndependentWindow) {
 
 // With QUORVEL_PROFILE set, the start marks its steps in their designed order
 // (what the start-up benchmark's breakdown reads), and the pictures of the
-// hidden pages are made once the window is painted, before any click on a tab.
+// hidden pages are made once the window is painted, before any click on a tab:
+// showing those pages afterwards makes no bitmaps.
 TEST(Start, MarksItsStepsInOrderAndPreparesThePicturesWithoutAClick) {
     wchar_t folder[MAX_PATH], path[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
@@ -501,6 +502,23 @@ TEST(Start, MarksItsStepsInOrderAndPreparesThePicturesWithoutAClick) {
             static_cast<int>(programTimeBound(5000))));
         HWND tab = app.control(layout::tabControlName);
         EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0) << "no page was switched to";
+        // The five pictures' bitmaps exist already: showing their pages makes
+        // none of them, only what those pages' labels make at their first paint.
+        // (The runtime's own count: Wine's GetGuiResources reports nothing.)
+        static const UINT gdiQuery = RegisterWindowMessageW(L"Quorvel.GdiObjectCount");
+        auto gdiObjects = [&] {
+            DWORD_PTR n = 0;
+            EXPECT_TRUE(SendMessageTimeoutW(app.window(), gdiQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &n));
+            return static_cast<long>(n);
+        };
+        const long prepared = gdiObjects();
+        switchToPage(app, 2);
+        switchToPage(app, 3);
+        settle(300);
+        const long shown = gdiObjects();
+        EXPECT_GT(prepared, 5);
+        EXPECT_LT(shown - prepared, 5) << prepared << " GDI objects before the pages were shown, " << shown
+                                       << " after";
         press(VK_ESCAPE);
         EXPECT_EQ(app.waitForExit(), 0);
     }

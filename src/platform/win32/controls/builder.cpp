@@ -105,7 +105,11 @@ void fireEvent(const ControlWindow& control, bindings::Event event) {
 }
 
 void fireWindowMouseMoved() {
-    if (!controls.empty()) fireEvent(*controls[0], bindings::Event::MouseMoved);
+    if (controls.empty()) return;
+    // Traced (a no-op unless tracing is on), so a test can tell the window's
+    // moves reached it.
+    theForm().trace("window-mouse-moved");
+    fireEvent(*controls[0], bindings::Event::MouseMoved);
 }
 
 bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
