@@ -150,10 +150,11 @@ void pasteWhole(const char* name, HWND box, const std::wstring& text, Injection&
     FAIL() << name << ": " << difference;
 }
 
-std::wstring megabyte() {
+// A megabyte of the alphabet over and over, from the given letter on.
+std::wstring megabyte(size_t firstLetter = 0) {
     std::wstring s;
     s.reserve(1u << 20);
-    for (size_t i = 0; s.size() < (1u << 20); ++i) s += static_cast<wchar_t>(L'a' + i % 26);
+    for (size_t i = firstLetter; s.size() < (1u << 20); ++i) s += static_cast<wchar_t>(L'a' + i % 26);
     return s;
 }
 
@@ -222,14 +223,18 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     ASSERT_NO_FATAL_FAILURE(dismissConfirmation(app));
     EXPECT_EQ(narrow(clipboardUnicode()), css);
 
+    // A second megabyte pasted over the first replaces all of it: selected
+    // whole, far past the 65,535 characters a packed selection can tell.
     switchToPage(app, 2);
+    const std::wstring other = megabyte(7);
     ASSERT_NO_FATAL_FAILURE(pasteWhole("编辑框6", app.control("编辑框6"), big, injection));
+    ASSERT_NO_FATAL_FAILURE(pasteWhole("编辑框6", app.control("编辑框6"), other, injection));
     click(app.control("按钮5"));
     HWND background = app.control("编辑框7");
     std::string rule;
-    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(lengthOf(background)) > big.size(); }, programBound(20000)));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(lengthOf(background)) > other.size(); }, programBound(20000)));
     rule = text(background);
-    EXPECT_EQ(rule, "body{background-image:url(" + bigUtf8 +
+    EXPECT_EQ(rule, "body{background-image:url(" + narrow(other) +
                         ");background-repeat:no-repeat;background-position:center;background-attachment:fixed;}");
     expectWrappedWithoutScrollBar(background, 10000);
     click(app.control("按钮6"));
