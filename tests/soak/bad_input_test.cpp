@@ -121,10 +121,14 @@ void pasteOver(HWND box, const std::wstring& text, Injection& injection, std::ws
         ASSERT_TRUE(putOnClipboard(text)) << "the driver could not put the text on the clipboard";
         pressWith(VK_CONTROL, 'V');
         // The edit box replaces the selection in one step of the program's
-        // thread, so once its length has moved the paste is over. (Should the
-        // new text be as long as the old, the wait runs out and the box is
-        // read as it is.)
-        waitUntil([&] { return lengthOf(box) != before; }, programBound(text.size() > 1000 ? 60000 : 5000));
+        // thread, leaving the caret after what it put in: once the length has
+        // moved or the whole selection has become a caret, the paste is over.
+        waitUntil(
+            [&] {
+                const Selection s = selectionOf(box);
+                return lengthOf(box) != before || (before > 0 && s.from == s.to);
+            },
+            programBound(text.size() > 1000 ? 60000 : 5000));
         held = widen(driver::text(box));
         if (held == L"v" && text != L"v") {
             ASSERT_TRUE(injection.mayRetry("Ctrl+V arrived as V"));
