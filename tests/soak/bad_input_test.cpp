@@ -123,12 +123,15 @@ void pasteOver(HWND box, const std::wstring& text, Injection& injection, std::ws
         // The edit box replaces the selection in one step of the program's
         // thread, leaving the caret after what it put in: once the length has
         // moved or the whole selection has become a caret, the paste is over.
-        waitUntil(
+        const int bound = programBound(text.size() > 1000 ? 60000 : 5000);
+        const bool pasted = waitUntil(
             [&] {
                 const Selection s = selectionOf(box);
                 return lengthOf(box) != before || (before > 0 && s.from == s.to);
             },
-            programBound(text.size() > 1000 ? 60000 : 5000));
+            bound);
+        ASSERT_TRUE(pasted) << "Ctrl+V left the box and its selection as they were for " << bound / 1000
+                            << " s; it holds " << before << " characters";
         held = widen(driver::text(box));
         if (held == L"v" && text != L"v") {
             ASSERT_TRUE(injection.mayRetry("Ctrl+V arrived as V"));
