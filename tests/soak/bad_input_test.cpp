@@ -7,68 +7,161 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace driver;
 
 namespace {
 
-// Whether the box's (short) text is selected whole. GetWindowTextLength reads
-// another process's box as empty under Wine: the length is asked for.
-bool wholeTextSelected(HWND box) {
-    DWORD sel = static_cast<DWORD>(SendMessageW(box, EM_GETSEL, 0, 0));
-    return LOWORD(sel) == 0 && HIWORD(sel) == SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
+// Waits on the program's own work (a paste, a generation, a copy): the
+// x86_64 build's bound, stretched for the 32-bit one under qemu.
+int programBound(long long ms) { return static_cast<int>(programTimeBound(ms)); }
+
+LRESULT lengthOf(HWND box) { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0); }
+
+// Read through pointers: the packed return value of EM_GETSEL holds
+// positions only up to 65,535, and a pasted megabyte goes far past that.
+struct Selection {
+    DWORD from = 0, to = 0;
+};
+Selection selectionOf(HWND box) {
+    Selection s;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&s.from), reinterpret_cast<LPARAM>(&s.to));
+    return s;
 }
 
-// Replaces a single-line box's text by pasting, as a person would: select it
-// with Home and Shift+End, look, and paste over it. Under load Wine has been
-// seen to take the End without its Shift (the paste then landed after the old
-// text), so like a person the test looks at the selection and selects again
-// before it pastes, rather than measuring something else than the paste.
-void pasteInto(HWND box, const std::wstring& text) {
+// Under load Wine has been seen to drop the modifier of a key chord sent to
+// the program: End then arrives without its Shift, or V without its Ctrl.
+// Each shows in the box in one exact way, and only that is done once more,
+// once in a test; whatever else the box shows is the program's result.
+class Injection {
+public:
+    // Whether the step may be done again after this loss; a second loss in
+    // the same test may not, and says so.
+    ::testing::AssertionResult mayRetry(const std::string& loss) {
+        losses_.push_back(loss);
+        if (losses_.size() == 1) {
+            std::printf("[ injection ] %s; done once more\n", loss.c_str());
+            std::fflush(stdout);
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the input injection lost a modifier twice in this test: " << losses_[0] << ", then " << loss;
+    }
+
+private:
+    std::vector<std::string> losses_;
+};
+
+// Selects the box's whole text with Home and Shift+End, as a person would.
+void selectWhole(HWND box, Injection& injection) {
     click(box);
-    bool selected = false;
-    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+    const DWORD length = static_cast<DWORD>(lengthOf(box));
+    for (;;) {
         press(VK_HOME);
         pressWith(VK_SHIFT, VK_END);
-        selected = waitUntil([&] { return wholeTextSelected(box); }, 5000);
+        Selection s;
+        if (waitUntil([&] { return s = selectionOf(box), s.from == 0 && s.to == length; }, programBound(5000))) return;
+        // End without its Shift: the caret at the end and nothing selected.
+        if (length > 0 && s.from == length && s.to == length) {
+            ASSERT_TRUE(injection.mayRetry("Shift+End arrived as End"));
+            continue;
+        }
+        FAIL() << "Home, Shift+End selected " << s.from << ".." << s.to << " of the box's " << length << " characters";
     }
-    ASSERT_TRUE(selected) << "Home, Shift+End never selected the box's text";
-    paste(text);
 }
 
-// Pastes a long text over the box's text until the box holds all of it. Under
-// load Wine has been seen to drop the modifier of a key chord sent to the
-// program: the Shift of Shift+End (handled in pasteInto), and the Ctrl of
-// Ctrl+V, which then types a "v" over the selection. A person would see that
-// and paste again, and so does the test, saying so in its output; what it
-// checks is that a pasted megabyte arrives whole, not how Wine keeps key state.
-void pasteWhole(HWND box, const std::wstring& text) {
-    const LRESULT wanted = static_cast<LRESULT>(text.size());
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        const LRESULT before = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
-        pasteInto(box, text);
-        LRESULT length = before;
-        // The system's edit box takes a megabyte in a second or two here, and
-        // longer with the machine's two cores busy elsewhere; a lost Ctrl
-        // shows as a short text other than the old one.
-        waitUntil(
+// Replaces the clipboard's contents with the text, waiting while another
+// process (the program, copying) holds it open.
+bool putOnClipboard(const std::wstring& text) {
+    if (!waitUntil([] { return OpenClipboard(nullptr) != FALSE; }, programBound(5000))) return false;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool set = false;
+    if (void* p = block ? GlobalLock(block) : nullptr) {
+        memcpy(p, text.c_str(), bytes);
+        GlobalUnlock(block);
+        set = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    }
+    if (block && !set) GlobalFree(block);
+    CloseClipboard();
+    return set;
+}
+
+std::string around(const std::wstring& s, size_t at, size_t before, size_t after) {
+    const size_t from = at > before ? at - before : 0;
+    return "\"" + narrow(s.substr(from, std::min(s.size(), at + after) - from)) + "\"";
+}
+
+// What a box holds against what was pasted into it: its length, the twenty
+// characters either side of the first position where they differ, and its
+// last twenty.
+std::string describeDifference(const std::wstring& held, const std::wstring& wanted) {
+    const size_t differs =
+        static_cast<size_t>(std::mismatch(held.begin(), held.begin() + std::min(held.size(), wanted.size()), wanted.begin()).first -
+                            held.begin());
+    std::ostringstream out;
+    out << "the box holds " << held.size() << " of " << wanted.size() << " characters; they first differ at " << differs
+        << ": held " << around(held, differs, 20, 20) << ", pasted " << around(wanted, differs, 20, 20)
+        << "; the box's last twenty: " << around(held, held.size(), 20, 0);
+    return out.str();
+}
+
+// Pastes over the box's whole text and gives back what the box then holds.
+// A dropped Ctrl leaves exactly the "v" it typed over the selection.
+void pasteOver(HWND box, const std::wstring& text, Injection& injection, std::wstring& held) {
+    for (;;) {
+        ASSERT_NO_FATAL_FAILURE(selectWhole(box, injection));
+        const LRESULT before = lengthOf(box);
+        ASSERT_TRUE(putOnClipboard(text)) << "the driver could not put the text on the clipboard";
+        pressWith(VK_CONTROL, 'V');
+        // The edit box replaces the selection in one step of the program's
+        // thread, leaving the caret after what it put in: once the length has
+        // moved or the whole selection has become a caret, the paste is over.
+        const int bound = programBound(text.size() > 1000 ? 60000 : 5000);
+        const bool pasted = waitUntil(
             [&] {
-                length = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
-                return length == wanted || length != before;
+                const Selection s = selectionOf(box);
+                return lengthOf(box) != before || (before > 0 && s.from == s.to);
             },
-            60000);
-        if (length == wanted) return;
-        std::fprintf(stderr, "paste %d into the box left %ld characters there (had %ld); pasting again\n", attempt,
-                     static_cast<long>(length), static_cast<long>(before));
+            bound);
+        ASSERT_TRUE(pasted) << "Ctrl+V left the box and its selection as they were for " << bound / 1000
+                            << " s; it holds " << before << " characters";
+        held = widen(driver::text(box));
+        if (held == L"v" && text != L"v") {
+            ASSERT_TRUE(injection.mayRetry("Ctrl+V arrived as V"));
+            continue;
+        }
+        return;
     }
 }
 
-std::wstring megabyte() {
+// Pastes a long text over the box's text; the box must hold exactly that.
+// A short box is logged with its cut whether or not the test goes on to fail,
+// with the lengths the box and the clipboard report, to tell whose cut it is.
+void pasteWhole(const char* name, HWND box, const std::wstring& text, Injection& injection) {
+    std::wstring held;
+    ASSERT_NO_FATAL_FAILURE(pasteOver(box, text, injection, held));
+    if (held == text) return;
+    const std::string difference = describeDifference(held, text);
+    if (held.size() < text.size()) {
+        std::printf("[ cut ] %s: %zu characters read, %ld by WM_GETTEXTLENGTH, %zu on the clipboard; %s\n", name,
+                    held.size(), static_cast<long>(lengthOf(box)), clipboardUnicode().size(), difference.c_str());
+        std::fflush(stdout);
+    }
+    FAIL() << name << ": " << difference;
+}
+
+// A megabyte of the alphabet over and over, from the given letter on.
+std::wstring megabyte(size_t firstLetter = 0) {
     std::wstring s;
     s.reserve(1u << 20);
-    for (size_t i = 0; s.size() < (1u << 20); ++i) s += static_cast<wchar_t>(L'a' + i % 26);
+    for (size_t i = firstLetter; s.size() < (1u << 20); ++i) s += static_cast<wchar_t>(L'a' + i % 26);
     return s;
 }
 
@@ -80,20 +173,26 @@ std::string lineStarting(const std::string& text, const std::string& prefix) {
     return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
+// The confirmation comes once the program has put the text on the clipboard:
+// two megabytes take the 32-bit program under qemu many times as long.
 void dismissConfirmation(App& app) {
-    MessageBoxInfo box = findMessageBox(app.processId());
-    ASSERT_NE(box.window, nullptr);
+    MessageBoxInfo box = findMessageBox(app.processId(), programBound(10000));
+    ASSERT_NE(box.window, nullptr) << "no confirmation of the copy";
     PostMessageW(box.window, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box.window); }));
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box.window); }, programBound(5000)));
 }
 
 // Clicks "CSS生成" and returns the text of "编辑框1" once it is longer than
 // `moreThan` bytes, or an empty text when it does not get there.
 std::string generateNavigationCss(const App& app, size_t moreThan) {
+    HWND output = app.control("编辑框1");
+    const LRESULT before = lengthOf(output);
     click(app.control("按钮1"));
-    std::string css;
-    if (!waitUntil([&] { return (css = text(app.control("编辑框1"))).size() > moreThan; }, 20000)) return {};
-    return css;
+    // The box takes the generated text in one step: once its length has
+    // moved, it is read once.
+    if (!waitUntil([&] { return lengthOf(output) != before; }, programBound(20000))) return {};
+    std::string css = text(output);
+    return css.size() > moreThan ? css : std::string{};
 }
 
 // Both output boxes hold what the generator made of it: wrapped, without a
@@ -112,14 +211,11 @@ void expectWrappedWithoutScrollBar(HWND output, LRESULT moreLinesThan) {
 TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     App app;
     ASSERT_TRUE(app.started());
+    Injection injection;
     const std::wstring big = megabyte();
     const std::string bigUtf8 = narrow(big);
     const soak::Resources before = soak::measure(app.process(), app.processId(), app.window());
-    for (const char* box : {"编辑框2", "编辑框3"}) {
-        SCOPED_TRACE(box);
-        pasteWhole(app.control(box), big);
-        EXPECT_TRUE(waitUntil([&] { return text(app.control(box)) == bigUtf8; }, 20000));
-    }
+    for (const char* box : {"编辑框2", "编辑框3"}) ASSERT_NO_FATAL_FAILURE(pasteWhole(box, app.control(box), big, injection));
     // Two megabytes of text held in two boxes: the soak's memory figure must see them.
     const soak::Resources after = soak::measure(app.process(), app.processId(), app.window());
     EXPECT_GT(after.privateBytes, before.privateBytes + 2 * big.size()) << soak::describe(before) << " / "
@@ -131,25 +227,29 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     EXPECT_EQ(lineStarting(css, ".menu-list .link .popup-icon{"), ".menu-list .link .popup-icon{background:url(" + bigUtf8 + ");}");
     expectWrappedWithoutScrollBar(output, 20000);
     click(app.control("按钮2"));
-    dismissConfirmation(app);
+    ASSERT_NO_FATAL_FAILURE(dismissConfirmation(app));
     EXPECT_EQ(narrow(clipboardUnicode()), css);
 
+    // A second megabyte pasted over the first replaces all of it: selected
+    // whole, far past the 65,535 characters a packed selection can tell.
     switchToPage(app, 2);
-    pasteWhole(app.control("编辑框6"), big);
-    EXPECT_TRUE(waitUntil([&] { return text(app.control("编辑框6")) == bigUtf8; }, 20000));
+    const std::wstring other = megabyte(7);
+    ASSERT_NO_FATAL_FAILURE(pasteWhole("编辑框6", app.control("编辑框6"), big, injection));
+    ASSERT_NO_FATAL_FAILURE(pasteWhole("编辑框6", app.control("编辑框6"), other, injection));
     click(app.control("按钮5"));
     HWND background = app.control("编辑框7");
     std::string rule;
-    ASSERT_TRUE(waitUntil([&] { return (rule = text(background)).size() > bigUtf8.size(); }, 20000));
-    EXPECT_EQ(rule, "body{background-image:url(" + bigUtf8 +
+    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(lengthOf(background)) > other.size(); }, programBound(20000)));
+    rule = text(background);
+    EXPECT_EQ(rule, "body{background-image:url(" + narrow(other) +
                         ");background-repeat:no-repeat;background-position:center;background-attachment:fixed;}");
     expectWrappedWithoutScrollBar(background, 10000);
     click(app.control("按钮6"));
-    dismissConfirmation(app);
+    ASSERT_NO_FATAL_FAILURE(dismissConfirmation(app));
     EXPECT_EQ(narrow(clipboardUnicode()), rule);
     click(app.control("编辑框6"));
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(), 0);
+    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
 }
 
 TEST(BadInput, AMegabytePastedIntoAnIntegerBoxKeepsItsFewCharacters) {
@@ -165,29 +265,32 @@ TEST(BadInput, AMegabytePastedIntoAnIntegerBoxKeepsItsFewCharacters) {
         HWND box = app.control(c.box);
         click(box);
         paste(digits);
-        EXPECT_EQ(text(box), c.kept);
+        std::string held;
+        EXPECT_TRUE(waitUntil([&] { return (held = text(box)) == c.kept; }, programBound(5000))) << held;
     }
     const std::string css = generateNavigationCss(app, 1000);
     ASSERT_FALSE(css.empty());
     EXPECT_NE(css.find(".popup-content .cats-tree{margin:0 0 777px 0;}"), std::string::npos);
     EXPECT_NE(css.find(".menu-list .menu{margin:0;padding:0px 77px;}"), std::string::npos);
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(), 0);
+    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
 }
 
 TEST(BadInput, CharactersOutsideCodePage936SurviveEverywhereButInCfText) {
     App app;
     ASSERT_TRUE(app.started());
+    Injection injection;
     // Runic, an emoji outside the basic plane, and a Latin letter the code page lacks.
     const std::wstring odd = L"http://例子/ᚠ😀ɐ.png";
-    pasteInto(app.control("编辑框2"), odd);
-    EXPECT_EQ(text(app.control("编辑框2")), narrow(odd));
+    std::wstring held;
+    ASSERT_NO_FATAL_FAILURE(pasteOver(app.control("编辑框2"), odd, injection, held));
+    EXPECT_EQ(narrow(held), narrow(odd));
     const std::string css = generateNavigationCss(app, 1000);
     ASSERT_FALSE(css.empty());
     const std::string line = ".all-cats .link .popup-icon{background:url(" + narrow(odd) + ");}";
     EXPECT_NE(css.find(line), std::string::npos);
     click(app.control("按钮2"));
-    dismissConfirmation(app);
+    ASSERT_NO_FATAL_FAILURE(dismissConfirmation(app));
     EXPECT_NE(narrow(clipboardUnicode()).find(line), std::string::npos);
     // CF_TEXT: the Chinese in code page 936, each missing character as the code page's "?".
     std::string ansi = clipboardAnsi();
@@ -200,20 +303,22 @@ TEST(BadInput, CharactersOutsideCodePage936SurviveEverywhereButInCfText) {
     EXPECT_NE(ansi.find(expected), std::string::npos) << ansi.substr(ansi.find("popup-icon"), 60);
     click(app.control("编辑框3"));
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(), 0);
+    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
 }
 
 TEST(BadInput, ATabAndALineBreakInAPastedAddressGoOutAsTheBoxHoldsThem) {
     App app;
     ASSERT_TRUE(app.started());
+    Injection injection;
     HWND box = app.control("编辑框3");
-    pasteInto(box, L"http://a\tb.gif\r\nsecond line");
+    std::wstring pasted;
+    ASSERT_NO_FATAL_FAILURE(pasteOver(box, L"http://a\tb.gif\r\nsecond line", injection, pasted));
     // Whatever the single-line box made of it is what the rule must carry.
-    std::string held = text(box);
+    const std::string held = narrow(pasted);
     EXPECT_NE(held.find("http://a\tb.gif"), std::string::npos);
     const std::string css = generateNavigationCss(app, 1000);
     ASSERT_FALSE(css.empty());
     EXPECT_NE(css.find(".menu-list .link .popup-icon{background:url(" + held + ");}\r\n"), std::string::npos);
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(), 0);
+    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
 }
