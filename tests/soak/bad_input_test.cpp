@@ -17,10 +17,6 @@ using namespace driver;
 
 namespace {
 
-// Waits on the program's own work (a paste, a generation, a copy): the
-// x86_64 build's bound, stretched for the 32-bit one under qemu.
-int programBound(long long ms) { return static_cast<int>(programTimeBound(ms)); }
-
 LRESULT lengthOf(HWND box) { return SendMessageW(box, WM_GETTEXTLENGTH, 0, 0); }
 
 // Read through pointers: the packed return value of EM_GETSEL holds
@@ -65,7 +61,7 @@ void selectWhole(HWND box, Injection& injection) {
         press(VK_HOME);
         pressWith(VK_SHIFT, VK_END);
         Selection s;
-        if (waitUntil([&] { return s = selectionOf(box), s.from == 0 && s.to == length; }, programBound(5000))) return;
+        if (waitUntil([&] { return s = selectionOf(box), s.from == 0 && s.to == length; }, 5000)) return;
         // End without its Shift: the caret at the end and nothing selected.
         if (length > 0 && s.from == length && s.to == length) {
             ASSERT_TRUE(injection.mayRetry("Shift+End arrived as End"));
@@ -78,7 +74,7 @@ void selectWhole(HWND box, Injection& injection) {
 // Replaces the clipboard's contents with the text, waiting while another
 // process (the program, copying) holds it open.
 bool putOnClipboard(const std::wstring& text) {
-    if (!waitUntil([] { return OpenClipboard(nullptr) != FALSE; }, programBound(5000))) return false;
+    if (!waitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000)) return false;
     EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -123,14 +119,14 @@ void pasteOver(HWND box, const std::wstring& text, Injection& injection, std::ws
         // The edit box replaces the selection in one step of the program's
         // thread, leaving the caret after what it put in: once the length has
         // moved or the whole selection has become a caret, the paste is over.
-        const int bound = programBound(text.size() > 1000 ? 60000 : 5000);
+        const int bound = text.size() > 1000 ? 60000 : 5000; // stretched by waitUntil for the 32-bit build
         const bool pasted = waitUntil(
             [&] {
                 const Selection s = selectionOf(box);
                 return lengthOf(box) != before || (before > 0 && s.from == s.to);
             },
             bound);
-        ASSERT_TRUE(pasted) << "Ctrl+V left the box and its selection as they were for " << bound / 1000
+        ASSERT_TRUE(pasted) << "Ctrl+V left the box and its selection as they were for " << programTimeBound(bound) / 1000
                             << " s; it holds " << before << " characters";
         held = widen(driver::text(box));
         if (held == L"v" && text != L"v") {
@@ -176,10 +172,10 @@ std::string lineStarting(const std::string& text, const std::string& prefix) {
 // The confirmation comes once the program has put the text on the clipboard:
 // two megabytes take the 32-bit program under qemu many times as long.
 void dismissConfirmation(App& app) {
-    MessageBoxInfo box = findMessageBox(app.processId(), programBound(10000));
+    MessageBoxInfo box = findMessageBox(app.processId(), 10000);
     ASSERT_NE(box.window, nullptr) << "no confirmation of the copy";
     PostMessageW(box.window, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box.window); }, programBound(5000)));
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box.window); }, 5000));
 }
 
 // Clicks "CSS生成" and returns the text of "编辑框1" once it is longer than
@@ -190,7 +186,7 @@ std::string generateNavigationCss(const App& app, size_t moreThan) {
     click(app.control("按钮1"));
     // The box takes the generated text in one step: once its length has
     // moved, it is read once.
-    if (!waitUntil([&] { return lengthOf(output) != before; }, programBound(20000))) return {};
+    if (!waitUntil([&] { return lengthOf(output) != before; }, 20000)) return {};
     std::string css = text(output);
     return css.size() > moreThan ? css : std::string{};
 }
@@ -239,7 +235,7 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     click(app.control("按钮5"));
     HWND background = app.control("编辑框7");
     std::string rule;
-    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(lengthOf(background)) > other.size(); }, programBound(20000)));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(lengthOf(background)) > other.size(); }, 20000));
     rule = text(background);
     EXPECT_EQ(rule, "body{background-image:url(" + narrow(other) +
                         ");background-repeat:no-repeat;background-position:center;background-attachment:fixed;}");
@@ -249,7 +245,7 @@ TEST(BadInput, AMegabytePastedIntoEachAddressBoxGoesThroughWhole) {
     EXPECT_EQ(narrow(clipboardUnicode()), rule);
     click(app.control("编辑框6"));
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
+    EXPECT_EQ(app.waitForExit(10000), 0);
 }
 
 TEST(BadInput, AMegabytePastedIntoAnIntegerBoxKeepsItsFewCharacters) {
@@ -266,14 +262,14 @@ TEST(BadInput, AMegabytePastedIntoAnIntegerBoxKeepsItsFewCharacters) {
         click(box);
         paste(digits);
         std::string held;
-        EXPECT_TRUE(waitUntil([&] { return (held = text(box)) == c.kept; }, programBound(5000))) << held;
+        EXPECT_TRUE(waitUntil([&] { return (held = text(box)) == c.kept; }, 5000)) << held;
     }
     const std::string css = generateNavigationCss(app, 1000);
     ASSERT_FALSE(css.empty());
     EXPECT_NE(css.find(".popup-content .cats-tree{margin:0 0 777px 0;}"), std::string::npos);
     EXPECT_NE(css.find(".menu-list .menu{margin:0;padding:0px 77px;}"), std::string::npos);
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
+    EXPECT_EQ(app.waitForExit(10000), 0);
 }
 
 TEST(BadInput, CharactersOutsideCodePage936SurviveEverywhereButInCfText) {
@@ -303,7 +299,7 @@ TEST(BadInput, CharactersOutsideCodePage936SurviveEverywhereButInCfText) {
     EXPECT_NE(ansi.find(expected), std::string::npos) << ansi.substr(ansi.find("popup-icon"), 60);
     click(app.control("编辑框3"));
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
+    EXPECT_EQ(app.waitForExit(10000), 0);
 }
 
 TEST(BadInput, ATabAndALineBreakInAPastedAddressGoOutAsTheBoxHoldsThem) {
@@ -320,5 +316,5 @@ TEST(BadInput, ATabAndALineBreakInAPastedAddressGoOutAsTheBoxHoldsThem) {
     ASSERT_FALSE(css.empty());
     EXPECT_NE(css.find(".menu-list .link .popup-icon{background:url(" + held + ");}\r\n"), std::string::npos);
     press(VK_ESCAPE);
-    EXPECT_EQ(app.waitForExit(programBound(10000)), 0);
+    EXPECT_EQ(app.waitForExit(10000), 0);
 }

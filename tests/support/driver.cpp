@@ -327,11 +327,17 @@ POINT centreOf(HWND window) {
 bool visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 std::string text(HWND window) {
-    LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
-    LRESULT got = SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    buffer.resize(static_cast<size_t>(got));
-    return narrow(buffer);
+    // The length and the text are two messages: a text that grew between them
+    // would come back cut to the old length, so a full buffer is read again.
+    for (;;) {
+        LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+        std::wstring buffer(static_cast<size_t>(length) + 2, L'\0');
+        LRESULT got = SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        if (got <= length || got < 0) {
+            buffer.resize(static_cast<size_t>(std::max<LRESULT>(got, 0)));
+            if (got == length || SendMessageW(window, WM_GETTEXTLENGTH, 0, 0) == got) return narrow(buffer);
+        }
+    }
 }
 
 POINT captionCloseButton(HWND topLevel) {
