@@ -97,7 +97,7 @@ void detachAll(bool unloading)
     while (engine.count > 0) {
         HWND h = engine.windows[engine.count - 1]->hwnd;
         unskinAt(engine.count - 1, !unloading);
-        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        redrawWindow(h, true);
     }
     release(engine.windows);
     engine.windows = nullptr;

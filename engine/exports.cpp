@@ -184,7 +184,7 @@ VELMORA_API int WINAPI SkinH_IncludeWindow(HWND window)
     RemovePropW(window, excludedProp);
     if (engine.attached && !excludedByMark(window)) {
         skinTree(window);
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        redrawWindow(window, true);
     }
     return succeed();
 }

@@ -222,7 +222,7 @@ LRESULT frameProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, WindowState* s
         LRESULT r = DefSubclassProc(h, msg, wParam, lParam);
         if (stillOurs(h, s)) {
             if (frameOutOfStep(h, s)) recalcFrame(h);
-            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            redrawWindow(h, true);
         }
         return r;
     }

@@ -116,7 +116,10 @@ WindowState* stateOf(HWND h)
 
 bool stillOurs(HWND h, const WindowState* s) { return engine.attached && stateOf(h) == s; }
 
-void redrawWindow(HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME); }
+void redrawWindow(HWND h, bool withChildren)
+{
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | (withChildren ? RDW_ALLCHILDREN : 0));
+}
 
 bool skinWindow(HWND h)
 {
@@ -189,9 +192,7 @@ BOOL CALLBACK skinTopLevel(HWND h, LPARAM) { skinTree(h); return TRUE; }
 void redrawAll()
 {
     for (int i = 0; i < engine.count; ++i)
-        RedrawWindow(engine.windows[i]->hwnd, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME |
-                         (engine.windows[i]->kind == WindowKind::frame ? RDW_ALLCHILDREN : 0));
+        redrawWindow(engine.windows[i]->hwnd, engine.windows[i]->kind == WindowKind::frame);
 }
 
 LRESULT CALLBACK cbtProc(int code, WPARAM wParam, LPARAM lParam)

@@ -38,7 +38,9 @@ BOOL CALLBACK unskinChild(HWND h, LPARAM);
 // A control draws at the DPI of the skinned frame it sits in.
 int controlDpi(HWND h);
 
-void redrawWindow(HWND h);
+// Repaints a window, its caption and frame too; with its children for a frame,
+// whose controls follow its look.
+void redrawWindow(HWND h, bool withChildren = false);
 void redrawAll();
 
 LRESULT CALLBACK cbtProc(int code, WPARAM wParam, LPARAM lParam);
