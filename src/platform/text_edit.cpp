@@ -352,4 +352,52 @@ bool Editor::undo() {
     return true;
 }
 
+std::size_t View::visibleLines() const {
+    const int fit = (m_.height - m_.marginTop) / std::max(1, m_.lineHeight);
+    return static_cast<std::size_t>(std::max(1, fit));
+}
+
+void View::setMetrics(const Metrics& metrics) {
+    m_ = metrics;
+    m_.lineHeight = std::max(1, m_.lineHeight);
+}
+
+void View::clampFirstLine() {
+    const std::size_t count = editor_.lines().size(), visible = visibleLines();
+    first_ = std::min(first_, count > visible ? count - visible : 0);
+}
+
+void View::scrollBy(long lines) {
+    const long target = static_cast<long>(first_) + lines;
+    first_ = static_cast<std::size_t>(std::max(0L, target));
+    clampFirstLine();
+}
+
+void View::scrollToCaret() {
+    const std::size_t line = editor_.caretLine(), visible = visibleLines();
+    if (line < first_) first_ = line;
+    else if (line >= first_ + visible) first_ = line - visible + 1;
+    clampFirstLine();
+}
+
+View::Point View::pointOf(std::size_t position, std::size_t line) const {
+    return {m_.marginX + editor_.xOf(position, line),
+            m_.marginTop + (static_cast<int>(line) - static_cast<int>(first_)) * m_.lineHeight};
+}
+
+View::Point View::caretPoint() const {
+    Point p = pointOf(editor_.caret(), editor_.caretLine());
+    p.x = std::min(p.x, m_.marginX + std::max(0, m_.width - 2 * m_.marginX));
+    return p;
+}
+
+View::Hit View::hit(int x, int y) const {
+    // Rows above the top margin count down from -1, as the lines above the first in view.
+    const int row = y >= m_.marginTop ? (y - m_.marginTop) / m_.lineHeight
+                                      : -1 - (m_.marginTop - y - 1) / m_.lineHeight;
+    const long line = static_cast<long>(first_) + row;
+    const long last = static_cast<long>(editor_.lines().size()) - 1;
+    return {static_cast<std::size_t>(std::clamp(line, 0L, last)), x - m_.marginX};
+}
+
 } // namespace textedit

@@ -1,7 +1,8 @@
-// The editing model behind the runtime's multi-line text box: the text, the
-// caret and selection, one level of undo, and the wrapping of the text into
-// lines at the box's width. It knows nothing of windows; the widths of the
-// characters come from a Measure that the platform supplies.
+// The editing model behind the runtime's output box: the text, the caret and
+// selection, one level of undo, the wrapping of the text into lines at the
+// box's width, and what of it the box shows (View). It knows nothing of
+// windows; the widths of the characters come from a Measure that the platform
+// supplies.
 //
 // Wrapping is linear in the length of the text, so a box can show a
 // megabyte-long line without freezing its window.
@@ -136,6 +137,58 @@ private:
     UndoStep undo_;
     Kind lastKind_ = Kind::Plain;
     bool modified_ = false;
+};
+
+// What part of the text a box shows, and where on the box each line and
+// character is: the first line in view, the scrolling, and hitting a
+// character from a point. Points are in the box's client pixels.
+class View {
+public:
+    explicit View(const Editor& editor) : editor_(editor) {}
+
+    struct Metrics {
+        int lineHeight = 16;
+        int marginX = 0;   // between each side and the text
+        int marginTop = 0; // above the first line
+        int width = 0, height = 0; // of the client area
+    };
+    // The first line stays as it was: clamp it or scroll to the caret after.
+    void setMetrics(const Metrics& metrics);
+    const Metrics& metrics() const { return m_; }
+
+    std::size_t firstLine() const { return first_; }
+    // The whole lines that fit below the top margin; at least one.
+    std::size_t visibleLines() const;
+
+    // Keeps the first line where the last page is still full.
+    void clampFirstLine();
+    void scrollToTop() { first_ = 0; }
+    // Moves the first line by that many lines, up when negative.
+    void scrollBy(long lines);
+    // Scrolls as little as brings the caret's line into view.
+    void scrollToCaret();
+
+    struct Point {
+        int x = 0, y = 0;
+    };
+    // The top left of the character at the position on that line; lines
+    // above the first in view have a negative y.
+    Point pointOf(std::size_t position, std::size_t line) const;
+    // Where the caret is drawn: on its line, no further right than the text's width.
+    Point caretPoint() const;
+
+    // What a point hits: the line under it (the first or last line when it
+    // is above or below the text), and x from the start of that line.
+    struct Hit {
+        std::size_t line = 0;
+        int x = 0;
+    };
+    Hit hit(int x, int y) const;
+
+private:
+    const Editor& editor_;
+    Metrics m_;
+    std::size_t first_ = 0;
 };
 
 } // namespace textedit

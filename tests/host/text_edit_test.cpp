@@ -271,3 +271,99 @@ TEST_F(TextEditor, TheLimitCutsWhatComesInButNeverHalfAPair) {
     EXPECT_FALSE(e.type(u"x"));
     EXPECT_EQ(text(), "😀😀");
 }
+
+namespace {
+// Ten one-character lines in a box that shows four of them: lines 10 pixels
+// high under a 1-pixel top margin, text 100 pixels wide between 2-pixel margins.
+struct TextView : TextEditor {
+    View v{e};
+    void SetUp() override {
+        TextEditor::SetUp();
+        e.setText(u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9");
+        v.setMetrics({.lineHeight = 10, .marginX = 2, .marginTop = 1, .width = 104, .height = 41});
+    }
+    void showFrom(size_t line) {
+        v.scrollToTop();
+        v.scrollBy(static_cast<long>(line));
+        ASSERT_EQ(v.firstLine(), line);
+    }
+};
+} // namespace
+
+TEST_F(TextView, ScrollingStopsAtTheTopAndWhereTheLastPageIsFull) {
+    ASSERT_EQ(v.visibleLines(), 4u);
+    struct Case {
+        size_t from;
+        long by;
+        size_t first;
+    } cases[] = {{0, 2, 2}, {3, -1, 2}, {2, -5, 0}, {0, 100, 6}, {6, 1, 6}};
+    for (const Case& c : cases) {
+        showFrom(c.from);
+        v.scrollBy(c.by);
+        EXPECT_EQ(v.firstLine(), c.first) << c.from << " by " << c.by;
+    }
+    // A text that shrinks below a page shows from its start; a box lower than a line still shows one.
+    e.setText(u"a\r\nb");
+    v.clampFirstLine();
+    EXPECT_EQ(v.firstLine(), 0u);
+    v.setMetrics({.lineHeight = 10, .marginTop = 1, .width = 104, .height = 5});
+    EXPECT_EQ(v.visibleLines(), 1u);
+}
+
+TEST_F(TextView, TheCaretComesIntoViewWithTheLeastScrolling) {
+    struct Case {
+        size_t from, caretLine, first;
+    } cases[] = {
+        {0, 7, 4}, // below: it becomes the last line in view
+        {4, 2, 2}, // above: it becomes the first
+        {2, 5, 2}, // in view: nothing moves
+        {2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        showFrom(c.from);
+        e.select(c.caretLine * 3, c.caretLine * 3);
+        v.scrollToCaret();
+        EXPECT_EQ(v.firstLine(), c.first) << "from " << c.from << ", caret on " << c.caretLine;
+    }
+}
+
+TEST_F(TextView, APointHitsTheLineUnderItAndACharacterIsFoundWhereItIsDrawn) {
+    showFrom(3);
+    struct Case {
+        int x, y;
+        size_t line;
+        int textX;
+    } cases[] = {
+        {2, 1, 3, 0},    // the first line's top left corner
+        {12, 10, 3, 10}, // its last row of pixels
+        {12, 11, 4, 10},
+        {0, 0, 2, -2},   // the top margin belongs to the line above
+        {5, -10, 1, 3},
+        {5, -500, 0, 3}, // far above: the first line
+        {5, 500, 9, 3},  // far below: the last
+    };
+    for (const Case& c : cases) {
+        View::Hit hit = v.hit(c.x, c.y);
+        EXPECT_EQ(hit.line, c.line) << c.x << "," << c.y;
+        EXPECT_EQ(hit.x, c.textX) << c.x << "," << c.y;
+    }
+    // Where a character is drawn hits it again, in view or above it.
+    for (size_t line : {1u, 3u, 6u}) {
+        View::Point p = v.pointOf(line * 3 + 1, line);
+        EXPECT_EQ(p.y, 1 + (static_cast<int>(line) - 3) * 10);
+        View::Hit hit = v.hit(p.x, p.y);
+        EXPECT_EQ(hit.line, line);
+        EXPECT_EQ(e.positionAt(hit.line, hit.x), line * 3 + 1);
+    }
+}
+
+TEST_F(TextView, TheCaretIsDrawnNoFurtherRightThanTheText) {
+    // Blanks hang past the width at the end of a wrapped line; the caret after them stays at the edge.
+    e.setText(u"abcdefgh              x");
+    e.select(20, 20);
+    ASSERT_EQ(e.caretLine(), 0u);
+    EXPECT_EQ(v.caretPoint().x, 2 + 100);
+    EXPECT_EQ(v.caretPoint().y, 1);
+    e.select(3, 3);
+    EXPECT_EQ(v.caretPoint().x, 2 + 30);
+}

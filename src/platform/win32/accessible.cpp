@@ -19,8 +19,7 @@ const IID& iidAccessible() { return __uuidof(IAccessible); }
 // From oleaut32, loaded when a client first asks: the strings handed out are
 // freed by the client with the system's own allocator.
 BSTR allocString(const wchar_t* text, UINT length) {
-    using Function = BSTR(WINAPI*)(const OLECHAR*, UINT);
-    static const auto allocate = systemFunctionAs<Function>(L"oleaut32.dll", "SysAllocStringLen");
+    static const SystemFunction<BSTR(const OLECHAR*, UINT)> allocate{L"oleaut32.dll", "SysAllocStringLen"};
     return allocate ? allocate(text, length) : nullptr;
 }
 
@@ -172,10 +171,10 @@ bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow d
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
     // oleacc is loaded at the first question a client asks; without it the
     // system answers for the window as for any other.
-    using CreateStandard = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-    using ResultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-    static const auto createStandard = systemFunctionAs<CreateStandard>(L"oleacc.dll", "CreateStdAccessibleObject");
-    static const auto resultFromObject = systemFunctionAs<ResultFromObject>(L"oleacc.dll", "LresultFromObject");
+    static const SystemFunction<HRESULT(HWND, LONG, REFIID, void**)> createStandard{L"oleacc.dll",
+                                                                                  "CreateStdAccessibleObject"};
+    static const SystemFunction<LRESULT(REFIID, WPARAM, LPUNKNOWN)> resultFromObject{L"oleacc.dll",
+                                                                                   "LresultFromObject"};
     if (!createStandard || !resultFromObject) return false;
     IAccessible* standard = nullptr;
     if (FAILED(createStandard(window, OBJID_CLIENT, iidAccessible(), reinterpret_cast<void**>(&standard))))

@@ -1,5 +1,7 @@
 #include "platform/win32/dpi.h"
 
+#include "platform/win32/system_functions.h"
+
 namespace win32 {
 
 namespace {
@@ -19,9 +21,8 @@ int systemDpi() {
 }
 
 int dpiOf(HWND hwnd) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    // Windows 10 and later; before, a window has the system's DPI.
+    static const SystemFunction<UINT(HWND)> getDpiForWindow{L"user32.dll", "GetDpiForWindow"};
     if (getDpiForWindow && hwnd)
         if (UINT dpi = getDpiForWindow(hwnd)) return static_cast<int>(dpi);
     return systemDpi();

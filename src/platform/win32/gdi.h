@@ -29,6 +29,25 @@ inline void fillRect(HDC dc, const RECT& rect, COLORREF colour) {
     SetBkColor(dc, old);
 }
 
+// A font handle to draw with: the one given, or the system's GUI font when
+// there is none yet (a box drawn before it was given its font).
+inline HGDIOBJ fontOrStock(HFONT font) { return font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT); }
+
+// Selects an object into a DC for one scope and puts the old one back.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
 struct MemoryDc {
     HDC dc;
     explicit MemoryDc(HDC compatible) : dc(CreateCompatibleDC(compatible)) {

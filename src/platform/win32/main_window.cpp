@@ -8,7 +8,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/text.h"
-#include "platform/win32/text_box.h"
+#include "platform/win32/keyboard.h"
 #include "platform/win32/win32_form.h"
 #include "ui/layout.h"
 
@@ -24,8 +24,6 @@ constexpr wchar_t mainWindowClass[] = L"QuorvelForm";
 
 HWND mainHwnd = nullptr;
 
-bool isKeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
 bool belongsToMainWindow(HWND hwnd) { return hwnd && (hwnd == mainHwnd || IsChild(mainHwnd, hwnd)); }
 
 // Tab moves through the tab stops in layout order, also out of a multi-line box.
@@ -36,13 +34,19 @@ void moveFocus(bool backwards) {
     }
 }
 
-bool isTabControl(HWND hwnd) {
-    ControlWindow* control = controlOf(hwnd);
-    return control && control->spec->kind == layout::Kind::Tab;
+bool holdsPages(HWND hwnd) {
+    const ControlWindow* control = controlOf(hwnd);
+    return control && control->holdsPages();
+}
+
+// A box where Return starts a new line: Return and its character are left to it.
+bool keepsReturn(HWND hwnd) {
+    const ControlWindow* control = controlOf(hwnd);
+    return control && control->keepsReturn();
 }
 
 bool isSingleLineBox(HWND hwnd) {
-    return (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !isMultiLineBox(hwnd);
+    return (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !keepsReturn(hwnd);
 }
 
 // Ctrl+Tab and its companions turn the pages as in a property sheet. A focus
@@ -53,7 +57,7 @@ void turnPage(bool backwards) {
     HWND focus = GetFocus();
     showNeighbourPage(backwards);
     // Hiding the focused control has handed the focus to its parent.
-    bool onTheTabs = focus && focus != mainHwnd && (!IsWindowVisible(focus) || isTabControl(focus));
+    bool onTheTabs = focus && focus != mainHwnd && (!IsWindowVisible(focus) || holdsPages(focus));
     if (!onTheTabs) return;
     // Every tab stop belongs to a page, so the first one shown is the page's.
     for (const auto& control : allControls()) {
@@ -66,7 +70,7 @@ void turnPage(bool backwards) {
 }
 
 bool onKeyDown(const MSG& msg) {
-    bool ctrl = isKeyDown(VK_CONTROL), shift = isKeyDown(VK_SHIFT), alt = isKeyDown(VK_MENU);
+    bool ctrl = keyDown(VK_CONTROL), shift = keyDown(VK_SHIFT), alt = keyDown(VK_MENU);
     switch (msg.wParam) {
     case VK_ESCAPE:
         // Esc with no Ctrl, Shift or Alt closes the window from whichever control has the focus.
@@ -90,14 +94,14 @@ bool onKeyDown(const MSG& msg) {
         SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
         return true;
     // There is no default button: Return only starts a new line in a multi-line box.
-    case VK_RETURN: return !isMultiLineBox(msg.hwnd);
+    case VK_RETURN: return !keepsReturn(msg.hwnd);
     default: return false;
     }
 }
 
 // The characters of the keys above never reach a control.
 bool isPolicyCharacter(const MSG& msg) {
-    return msg.wParam == L'\t' || (msg.wParam == L'\r' && !isMultiLineBox(msg.hwnd)) || msg.wParam == 0x1B;
+    return msg.wParam == L'\t' || (msg.wParam == L'\r' && !keepsReturn(msg.hwnd)) || msg.wParam == 0x1B;
 }
 
 // The window-wide keyboard policy, before translation and dialog navigation.

@@ -11,9 +11,29 @@ namespace win32 {
 // The function, or nullptr when the library or the function cannot be loaded.
 FARPROC systemFunction(const wchar_t* library, const char* name);
 
-template <typename Function>
-Function systemFunctionAs(const wchar_t* library, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(systemFunction(library, name)));
-}
+// A system function with its signature, looked up when the object is made:
+// kept as a function-local static, that is at its first use.
+//
+//     static const SystemFunction<BOOL(CHOOSECOLORW*)> chooseColour{L"comdlg32.dll", "ChooseColorW"};
+//     if (chooseColour) chooseColour(&cc);
+//
+// A call is checked against the signature; test for the function first, as it may be missing.
+template <class Signature>
+class SystemFunction;
+
+template <class R, class... Parameters>
+class SystemFunction<R(Parameters...)> {
+public:
+    using Pointer = R(WINAPI*)(Parameters...);
+
+    SystemFunction(const wchar_t* library, const char* name)
+        : function_(reinterpret_cast<Pointer>(reinterpret_cast<void*>(systemFunction(library, name)))) {}
+
+    explicit operator bool() const { return function_ != nullptr; }
+    R operator()(Parameters... arguments) const { return function_(arguments...); }
+
+private:
+    Pointer function_;
+};
 
 } // namespace win32

@@ -3,6 +3,7 @@
 #include "platform/win32/gdi.h"
 
 #include "platform/win32/dpi.h"
+#include "platform/win32/profile.h"
 #include "platform/win32/win32_form.h"
 
 #include <commctrl.h>
@@ -18,6 +19,7 @@ std::unique_ptr<ControlWindow> makeGroupBox(const layout::Control&);
 std::unique_ptr<ControlWindow> makeTransLabel(const layout::Control&);
 std::unique_ptr<ControlWindow> makeColorPicker(const layout::Control&);
 std::unique_ptr<ControlWindow> makeEditBox(const layout::Control&);
+std::unique_ptr<ControlWindow> makeOutputBox(const layout::Control&);
 std::unique_ptr<ControlWindow> makeButton(const layout::Control&);
 std::unique_ptr<ControlWindow> makeShapeBox(const layout::Control&);
 std::unique_ptr<ControlWindow> makePicBox(const layout::Control&);
@@ -27,6 +29,8 @@ namespace {
 struct KindEntry {
     layout::Kind kind;
     std::unique_ptr<ControlWindow> (*make)(const layout::Control&);
+    // A multi-line edit box of the layout is the output box, a kind of its own.
+    bool multiLine = false;
 };
 
 // The table of kinds. The window itself is made by the main window's file.
@@ -36,6 +40,7 @@ constexpr KindEntry kinds[] = {
     {layout::Kind::TransLabel, makeTransLabel},
     {layout::Kind::ColorPicker, makeColorPicker},
     {layout::Kind::EditBox, makeEditBox},
+    {layout::Kind::EditBox, makeOutputBox, true},
     {layout::Kind::Button, makeButton},
     {layout::Kind::ShapeBox, makeShapeBox},
     {layout::Kind::PicBox, makePicBox},
@@ -46,7 +51,7 @@ std::unordered_map<HWND, ControlWindow*> byWindow;
 
 std::unique_ptr<ControlWindow> makeControl(const layout::Control& spec) {
     for (const KindEntry& entry : kinds)
-        if (entry.kind == spec.kind) return entry.make(spec);
+        if (entry.kind == spec.kind && entry.multiLine == spec.multiLine) return entry.make(spec);
     // A row of a kind without a maker stays a plain entry with no window.
     return std::make_unique<ControlWindow>(spec);
 }
@@ -137,6 +142,19 @@ bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
     }
     default: return false;
     }
+}
+
+void showNeighbourPage(bool backwards) {
+    for (const auto& control : controls)
+        if (control->holdsPages()) {
+            control->selectNeighbourPage(backwards);
+            return;
+        }
+}
+
+void preparePictures() {
+    ProfileSpan span("prepare-pictures");
+    for (const auto& control : controls) control->prepareAhead();
 }
 
 void showPage(int page) {

@@ -11,6 +11,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/keyboard.h"
 #include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
@@ -78,8 +79,6 @@ void drawColourItem(const DRAWITEMSTRUCT& d) {
     SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     DrawTextW(d.hDC, namedColours[index].name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
-
-bool isDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // What the clipboard's text makes of a colour (no text at all is no colour).
 ColourCode clipboardColour(HWND owner) {
@@ -301,7 +300,7 @@ struct ColorPicker final : ControlWindow {
             return true;
         case WM_SYSKEYDOWN:
             // Shift+F10 opens the context menu, as everywhere in Windows.
-            if (wParam != VK_F10 || !isDown(VK_SHIFT)) return false;
+            if (wParam != VK_F10 || !keyDown(VK_SHIFT)) return false;
             hideHint();
             showContextMenu(std::nullopt);
             result = 0;
@@ -379,7 +378,7 @@ struct ColorPicker final : ControlWindow {
 
     // The picker's own keys; true when the key was one of them.
     bool onKey(UINT key) {
-        const bool ctrl = isDown(VK_CONTROL), shift = isDown(VK_SHIFT), alt = isDown(VK_MENU);
+        const bool ctrl = keyDown(VK_CONTROL), shift = keyDown(VK_SHIFT), alt = keyDown(VK_MENU);
         if (alt) return false;
         if (!ctrl && !shift && (key == VK_SPACE || key == VK_F4 || key == VK_DOWN)) {
             dropDown();
@@ -488,8 +487,7 @@ struct ColorPicker final : ControlWindow {
         cc.lpCustColors = custom;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
         // The dialog's library is loaded at its first use, not at every start.
-        using ChooseColour = BOOL(WINAPI*)(CHOOSECOLORW*);
-        static const auto chooseColour = systemFunctionAs<ChooseColour>(L"comdlg32.dll", "ChooseColorW");
+        static const SystemFunction<BOOL(CHOOSECOLORW*)> chooseColour{L"comdlg32.dll", "ChooseColorW"};
         if (!chooseColour) {
             showMessageBox(L"无法打开颜色对话框：系统的 comdlg32.dll 无法载入。颜色未改变。", L"错误");
             return;

@@ -80,12 +80,8 @@ void ControlWindow::create(HWND parent) {
     const CreateArgs args = createArgs();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     static std::set<std::wstring> registered;
-    if ((args.ownClass || args.registerClass) && registered.insert(args.className).second) {
-        if (args.ownClass)
-            registerWindowClass(instance, args.className, args.classStyle, ownClassProc, IDC_ARROW);
-        else
-            args.registerClass(instance);
-    }
+    if (args.ownClass && registered.insert(args.className).second)
+        registerWindowClass(instance, args.className, args.classStyle, ownClassProc, args.cursor);
     font = fontFor(spec->font, layoutDpi());
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
     if (spec->page <= 1) style |= WS_VISIBLE;
@@ -202,7 +198,7 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     POINT origin{0, 0};
     MapWindowPoints(hwnd, parent, &origin, 1);
     const ControlWindow* owner = controlOf(parent);
-    if (owner && (owner->spec->kind == layout::Kind::Tab || owner->spec->kind == layout::Kind::GroupBox)) {
+    if (owner && owner->keepsPagePicture()) {
         if (HDC picture = parentPictureOf(parent, dc)) {
             BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, picture,
                    origin.x + client.left, origin.y + client.top, SRCCOPY);

@@ -27,8 +27,7 @@ struct CreateArgs {
     // A class of the runtime's own, registered on first use and drawn by onPaint.
     bool ownClass = false;
     UINT classStyle = 0;
-    // Registers a class the kind borrows from elsewhere (the text box), once.
-    void (*registerClass)(HINSTANCE) = nullptr;
+    const wchar_t* cursor = IDC_ARROW; // own classes only
     DWORD style = 0;
     DWORD exStyle = 0;
     bool withText = true; // the layout text becomes the window text
@@ -57,8 +56,18 @@ public:
     virtual bool onNotify(const NMHDR&, LRESULT&) { return false; }
     // GDI objects of its own, released once the window is gone.
     virtual void releaseResources() {}
+    // A container whose picture of its client area its children copy their
+    // background from, kept until forgetParentPictures (the tab, the group boxes).
+    virtual bool keepsPagePicture() const { return false; }
+    // The control that holds the pages, and turns to the next or previous one.
+    virtual bool holdsPages() const { return false; }
+    virtual void selectNeighbourPage(bool /*backwards*/) {}
+    // Work done ahead, once the window is painted, so a later page shows at once.
+    virtual void prepareAhead() {}
+    // A box where Return starts a new line, so the window's keyboard policy leaves Return to it.
+    virtual bool keepsReturn() const { return false; }
     // What a screen reader is told of a kind the system cannot describe (a
-    // drawn one, the multi-line box); the other kinds are left to the system.
+    // drawn one, the output box); the other kinds are left to the system.
     virtual bool describesItself() const { return false; }
     virtual void describe(AccessibleFacts&) const {}
 
@@ -141,7 +150,7 @@ void forgetParentPictures();
 // first switch to their pages finds them ready.
 void preparePictures();
 // Selects the next page of the tab control (the previous one when
-// backwards), wrapping around, as a click on its tab would (tab.cpp).
+// backwards), wrapping around, as a click on its tab would.
 void showNeighbourPage(bool backwards);
 
 } // namespace win32

@@ -1,14 +1,12 @@
-// EditBox: a single-line box is the system's edit control, an integer box is
-// one with the integer-box rule on top, and a multi-line box is the runtime's
-// own text box (text_box.*), which wraps long lines in one pass.
+// EditBox: a single-line box is the system's edit control, and an integer box
+// is one with the integer-box rule on top. A multi-line box is the output box
+// (output_box.*), a kind of its own.
 #include "platform/win32/controls/control.h"
 
 #include "platform/win32/text.h"
-#include "platform/win32/text_box.h"
 #include "ui/integer_box.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <string>
@@ -21,29 +19,13 @@ struct EditBox : ControlWindow {
     using ControlWindow::ControlWindow;
 
     CreateArgs createArgs() const override {
-        DWORD style = WS_TABSTOP | (spec->align == layout::Align::Centre ? ES_CENTER : ES_LEFT);
-        // No horizontal scrolling in the multi-line boxes: long lines wrap.
-        style |= spec->multiLine ? (ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL) : ES_AUTOHSCROLL;
-        return {.className = spec->multiLine ? textBoxClass : L"Edit",
-                .registerClass = spec->multiLine ? registerTextBoxClass : nullptr,
-                .style = style,
-                .exStyle = WS_EX_CLIENTEDGE};
+        const DWORD style = WS_TABSTOP | ES_AUTOHSCROLL | (spec->align == layout::Align::Centre ? ES_CENTER : ES_LEFT);
+        return {.className = L"Edit", .style = style, .exStyle = WS_EX_CLIENTEDGE};
     }
 
     void onCreated() override {
         // No box but the integer boxes has a length limit (the default is about 32K).
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-        // The runtime's own multi-line box answers screen readers through this object.
-        if (spec->multiLine) subclass();
-    }
-
-    // The system describes its own edit boxes; the multi-line one is the runtime's.
-    bool describesItself() const override { return spec->multiLine; }
-    void describe(AccessibleFacts& facts) const override {
-        facts.name = widen(layout::nameForScreenReader(*spec));
-        facts.value = windowTextWide(hwnd);
-        facts.role = ROLE_SYSTEM_TEXT;
-        if (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) facts.states |= STATE_SYSTEM_READONLY;
     }
 };
 

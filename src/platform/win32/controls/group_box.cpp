@@ -19,6 +19,8 @@ struct GroupBox final : ControlWindow {
                 .exStyle = WS_EX_CONTROLPARENT};
     }
 
+    bool keepsPagePicture() const override { return true; }
+
     void onPaint(HDC dc, const RECT& rc) override {
         paintParentBackground(dc, rc);
         std::wstring caption = widen(spec->text);

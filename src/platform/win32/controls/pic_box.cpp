@@ -35,6 +35,8 @@ struct PicBox final : ControlWindow {
     HBITMAP picture = nullptr; // already at the size it is drawn
     int pictureWidth = 0, pictureHeight = 0;
 
+    void prepareAhead() override { prepare(); }
+
     void prepare() {
         if (prepared) return;
         prepared = true;
@@ -82,9 +84,8 @@ struct PicBox final : ControlWindow {
         paintParentBackground(dc, client);
         if (!picture) return;
         MemoryDc source(dc);
-        HGDIOBJ old = SelectObject(source.dc, picture);
+        SelectedObject selected(source.dc, picture);
         BitBlt(dc, 0, 0, pictureWidth, pictureHeight, source.dc, 0, 0, SRCCOPY);
-        SelectObject(source.dc, old);
     }
 };
 
@@ -92,10 +93,5 @@ struct PicBox final : ControlWindow {
 
 std::unique_ptr<ControlWindow> makePicBox(const layout::Control& spec) { return std::make_unique<PicBox>(spec); }
 
-void preparePictures() {
-    ProfileSpan span("prepare-pictures");
-    for (const auto& control : allControls())
-        if (control->spec->kind == layout::Kind::PicBox) static_cast<PicBox&>(*control).prepare();
-}
 
 } // namespace win32

@@ -40,7 +40,10 @@ struct Tab final : ControlWindow {
         return true;
     }
 
-    void selectNeighbour(bool backwards) {
+    bool keepsPagePicture() const override { return true; }
+    bool holdsPages() const override { return true; }
+
+    void selectNeighbourPage(bool backwards) override {
         int count = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
         if (count <= 0) return;
         int current = static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0));
@@ -64,14 +67,6 @@ struct Tab final : ControlWindow {
 };
 
 } // namespace
-
-void showNeighbourPage(bool backwards) {
-    for (const auto& control : allControls())
-        if (control->spec->kind == layout::Kind::Tab) {
-            static_cast<Tab&>(*control).selectNeighbour(backwards);
-            return;
-        }
-}
 
 std::unique_ptr<ControlWindow> makeTab(const layout::Control& spec) { return std::make_unique<Tab>(spec); }
 
