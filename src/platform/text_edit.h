@@ -90,6 +90,8 @@ public:
     void setModified(bool modified) { modified_ = modified; }
 
     // The most characters the text may hold.
+    // The largest limit an edit box takes, and what a limit of 0 asks for.
+    static constexpr std::size_t largestLimit = 0x7FFFFFFE;
     void setLimit(std::size_t limit) { limit_ = limit; }
     std::size_t limit() const { return limit_; }
 

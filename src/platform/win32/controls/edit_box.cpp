@@ -2,6 +2,7 @@
 // one with the integer-box rule on top, and a multi-line box is the runtime's
 // own text box (text_box.*), which wraps long lines in one pass.
 #include "platform/win32/controls/control.h"
+#include "platform/text_edit.h"
 
 #include "platform/win32/text.h"
 #include "platform/win32/text_box.h"
@@ -32,7 +33,7 @@ struct EditBox : ControlWindow {
 
     void onCreated() override {
         // No box but the integer boxes has a length limit (the default is about 32K).
-        SendMessageW(hwnd, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SendMessageW(hwnd, EM_SETLIMITTEXT, textedit::Editor::largestLimit, 0);
         // The runtime's own multi-line box answers screen readers through this object.
         if (spec->multiLine) subclass();
     }
