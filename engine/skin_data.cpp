@@ -9,6 +9,8 @@
 
 #include "skin_index.h"
 
+#include <iterator>
+
 #if defined(_WIN32)
 #define QUORVEL_RODATA ".section .rdata,\"dr\"\n"
 #else
@@ -38,9 +40,11 @@ std::span<const std::uint8_t> engineImage()
     return {engineImageStart, std::size_t(engineImageEnd - engineImageStart)};
 }
 
+int skinCount() { return static_cast<int>(std::size(generated::entries)); }
+
 std::span<const std::uint8_t> skin(int number)
 {
-    if (number < 1 || number > 60) return {};
+    if (number < 1 || number > skinCount()) return {};
     const auto& e = generated::entries[number - 1];
     std::size_t blobSize = std::size_t(skinBlobEnd - skinBlobStart);
     if (e.offset > blobSize || e.size > blobSize - e.offset) return {};

@@ -13,7 +13,10 @@ inline constexpr std::size_t engineImageSize = QUORVEL_ENGINE_IMAGE_SIZE;
 // The skin engine library, padded to engineImageSize bytes.
 std::span<const std::uint8_t> engineImage();
 
-// Entry 1..60 of the skin table; empty for any other number.
+// How many skins the table holds (sixty), as the generated index sizes it.
+int skinCount();
+
+// Entry 1..skinCount() of the skin table; empty for any other number.
 std::span<const std::uint8_t> skin(int number);
 
 } // namespace skinData

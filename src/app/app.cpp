@@ -7,8 +7,8 @@
 int startProgram() {
     runtime::registerExitHook(releaseGlobals);
     runtime::loadMainWindow();
-    runtime::runMessageLoop();
-    return 0;
+    // The window's end posts quit with 0; whatever the loop ended with is the program's exit code.
+    return runtime::runMessageLoop();
 }
 
 void startWindowServices(Form& form, std::string_view) {

@@ -1,8 +1,5 @@
 #include "css/background_css.h"
 
-#include "css/copy.h"
-#include "ui/control_names.h"
-
 namespace {
 constexpr std::string_view ruleStart = "body{background-image:url(";
 constexpr std::string_view ruleEnd =
@@ -18,9 +15,3 @@ std::string backgroundCss(std::string_view pictureAddress) {
     css += ruleEnd;
     return css;
 }
-
-void generateBackgroundCss(Form& form, std::string_view) {
-    form.setText(ui::backgroundCssBox, backgroundCss(form.text(ui::backgroundAddressBox)));
-}
-
-void copyBackgroundCss(Form& form, std::string_view) { copyBoxToClipboard(form, ui::backgroundCssBox); }

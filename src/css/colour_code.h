@@ -2,7 +2,7 @@
 // from the clipboard.
 #pragma once
 
-#include "platform/form.h"
+#include "base/colour.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // A Colour as CSS colour text.
 #pragma once
 
-#include "platform/form.h"
+#include "base/colour.h"
 
 #include <string>
 

@@ -1,8 +1,6 @@
 #include "css/nav_css.h"
 
 #include "css/colour_text.h"
-#include "css/copy.h"
-#include "ui/control_names.h"
 
 namespace {
 
@@ -45,29 +43,19 @@ constexpr NavRule rules[] = {
     {".menu-list .menu{margin:0;padding:0px ", menuSidePadding, "px;}"},
 };
 
-// A colour slot is read just before its line, so the text shows the picker at that moment.
-std::string slotValue(Form& form, NavSlot slot) {
-    if (NavStyle::binding(slot).isColour) return cssColourText(NavStyle::readColour(form, slot));
-    return NavStyle::readText(form, slot);
+std::string slotText(const NavStyle& style, NavSlot slot) {
+    return isColourSlot(slot) ? cssColourText(style.colour(slot)) : style.text(slot);
 }
 
 } // namespace
 
-std::string buildNavigationCss(Form& form) {
+std::string navigationCss(const NavStyle& style) {
     std::string css;
     for (const NavRule& rule : rules) {
         css += rule.before;
-        css += slotValue(form, rule.slot);
+        css += slotText(style, rule.slot);
         css += rule.after;
         css += lineEnd;
     }
     return css;
 }
-
-void generateNavigationCss(Form& form, std::string_view) {
-    // Built apart and written once: rewriting the box per rule costs 22 full
-    // rewrites for nothing, since no event can come between the steps.
-    form.setText(ui::navigationCssBox, buildNavigationCss(form));
-}
-
-void copyNavigationCss(Form& form, std::string_view) { copyBoxToClipboard(form, ui::navigationCssBox); }

@@ -1,12 +1,14 @@
-// The navigation style settings: eighteen colour slots and four text slots,
-// each living in one control of the navigation page and read from it when used.
+// The navigation style as a value: eighteen colour slots and four text slots.
 #pragma once
 
-#include "platform/form.h"
+#include "base/colour.h"
 
-#include <span>
+#include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
 
+// The colour slots first, then the text slots.
 enum class NavSlot {
     allCatsBackground, allCatsText, level1Background, level1Text, level3Background,
     level1HoverBackground, level1HoverText, allCatsHoverBackground, allCatsHoverText,
@@ -15,16 +17,26 @@ enum class NavSlot {
     allCatsIconUrl, level1IconUrl, menuSidePadding, level2BottomSpace,
 };
 
-struct NavSlotBinding {
-    NavSlot slot;
-    const char* name;    // the slot's name, as in the design
-    const char* control; // the control that holds it
-    bool isColour;
-};
+inline constexpr std::size_t navColourSlotCount = static_cast<std::size_t>(NavSlot::allCatsIconUrl);
+inline constexpr std::size_t navSlotCount = static_cast<std::size_t>(NavSlot::level2BottomSpace) + 1;
 
-namespace NavStyle {
-std::span<const NavSlotBinding> slots();
-const NavSlotBinding& binding(NavSlot slot);
-Colour readColour(Form& form, NavSlot slot);
-std::string readText(Form& form, NavSlot slot);
-} // namespace NavStyle
+constexpr bool isColourSlot(NavSlot slot) { return static_cast<std::size_t>(slot) < navColourSlotCount; }
+
+// Every slot starts black or empty. Asking a slot of the other kind is a
+// programming fault; the index still stays inside its own array.
+class NavStyle {
+public:
+    Colour colour(NavSlot slot) const { return colours_[colourIndex(slot)]; }
+    void setColour(NavSlot slot, Colour colour) { colours_[colourIndex(slot)] = colour; }
+    const std::string& text(NavSlot slot) const { return texts_[textIndex(slot)]; }
+    void setText(NavSlot slot, std::string text) { texts_[textIndex(slot)] = std::move(text); }
+
+private:
+    static std::size_t colourIndex(NavSlot slot) { return static_cast<std::size_t>(slot) % navColourSlotCount; }
+    static std::size_t textIndex(NavSlot slot) {
+        return (static_cast<std::size_t>(slot) - navColourSlotCount) % (navSlotCount - navColourSlotCount);
+    }
+
+    std::array<Colour, navColourSlotCount> colours_{};
+    std::array<std::string, navSlotCount - navColourSlotCount> texts_;
+};

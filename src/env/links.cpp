@@ -13,8 +13,3 @@ void openWebPage(Form& form, std::string_view address) {
     constexpr int showNormally = 1;
     shellExecute(form, Word{0}, "open", target.c_str(), "", "", showNormally);
 }
-
-void openShopPage(Form& form, std::string_view) { openWebPage(form, shopPageAddress); }
-void openContactPage(Form& form, std::string_view) { openWebPage(form, contactPageAddress); }
-void openForumPage(Form& form, std::string_view) { openWebPage(form, forumPageAddress); }
-void openUpdatePage(Form& form, std::string_view) { openWebPage(form, updatePageAddress); }

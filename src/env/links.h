@@ -17,9 +17,5 @@ inline constexpr LibraryFunction<Word(Word window, const char* operation, const 
                                       const char* directory, int show)>
     shellExecute{"", "ShellExecuteA"};
 
+// Opens the address in the user's browser.
 void openWebPage(Form& form, std::string_view address);
-
-void openShopPage(Form& form, std::string_view control);
-void openContactPage(Form& form, std::string_view control);
-void openForumPage(Form& form, std::string_view control);
-void openUpdatePage(Form& form, std::string_view control);

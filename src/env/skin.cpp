@@ -11,8 +11,8 @@ namespace {
 // The table entry of a skin number: 0 stands for the last skin; 0 again for a
 // number that names none.
 int skinEntry(int number) {
-    if (number == 0) return 60;
-    return number >= 1 && number <= 60 ? number : 0;
+    if (number == 0) return skinData::skinCount();
+    return number >= 1 && number <= skinData::skinCount() ? number : 0;
 }
 
 SkinOutcome outcomeOf(std::optional<int> answer) {

@@ -4,6 +4,8 @@
 // header sees <windows.h>.
 #pragma once
 
+#include "base/colour.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,13 +20,6 @@
 #else
 #define QV_SYSTEM_CALLBACK
 #endif
-
-// A colour as Windows holds it: red in the low byte, then green, then blue.
-using Colour = std::uint32_t;
-
-constexpr Colour rgb(unsigned red, unsigned green, unsigned blue) {
-    return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
-}
 
 // A machine word handed to or returned from a library call: a handle, a
 // pointer, a size or a 32-bit value widened.
@@ -57,12 +52,14 @@ class Form {
 public:
     virtual ~Form() = default;
 
-    // Control properties, by the control's layout name. Texts are UTF-8.
-    virtual std::string text(std::string_view control) = 0;                 // EditBox
+    // Control properties, by the control's layout name. Texts are UTF-8. Each
+    // belongs to one kind of control (layout::kindOf); both forms refuse a
+    // property of another kind loudly.
+    virtual std::string text(std::string_view control) = 0;
     virtual void setText(std::string_view control, std::string_view text) = 0;
-    virtual Colour colour(std::string_view control) = 0;                     // ColorPicker
-    virtual void setBackColour(std::string_view control, Colour colour) = 0; // ShapeBox
-    virtual void setTextColour(std::string_view control, Colour colour) = 0; // TransLabel
+    virtual Colour colour(std::string_view control) = 0;
+    virtual void setBackColour(std::string_view control, Colour colour) = 0;
+    virtual void setTextColour(std::string_view control, Colour colour) = 0;
 
     // A box with an OK button and no icon, owned by MainWindow and modal for
     // it; returns once the user has dismissed it, with MainWindow active and

@@ -93,7 +93,6 @@ class LibraryFunction<R(Parameters...), convention> {
     static constexpr bool accepts = acceptsArguments<Arguments...>();
 
 public:
-    using Result = R;
     // tryCall's result: whether the call was made, with the function's result if it has one.
     using TryResult = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
 
@@ -126,8 +125,6 @@ public:
     constexpr LibraryFunction fromLibrary(std::string_view library) const { return {library, function_}; }
 
     constexpr LibraryDeclaration declaration() const { return {library_, function_, convention, kinds}; }
-    constexpr std::string_view library() const { return library_; }
-    constexpr std::string_view function() const { return function_; }
 
 private:
     static constexpr std::array<ArgumentKind, sizeof...(Parameters)> kinds = {

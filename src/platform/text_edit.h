@@ -62,7 +62,6 @@ public:
     const Text& text() const { return text_; }
     const std::vector<Line>& lines() const { return lines_; }
 
-    std::size_t anchor() const { return anchor_; }
     std::size_t caret() const { return caret_; }
     std::size_t selectionStart() const { return std::min(anchor_, caret_); }
     std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
@@ -91,6 +90,8 @@ public:
     void setModified(bool modified) { modified_ = modified; }
 
     // The most characters the text may hold.
+    // The largest limit an edit box takes, and what a limit of 0 asks for.
+    static constexpr std::size_t largestLimit = 0x7FFFFFFE;
     void setLimit(std::size_t limit) { limit_ = limit; }
     std::size_t limit() const { return limit_; }
 

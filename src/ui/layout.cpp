@@ -70,7 +70,7 @@ constexpr Control picture(const char* name, const char* parent, int page, int x,
     return c;
 }
 constexpr Control groupBox(const char* name, int page, int x, int y, int w, int h, int id, const char* caption) {
-    return {name, Kind::GroupBox, "选择夹1", page, x, y, w, h, id, caption, blue, groupCaptionFont, Align::Centre};
+    return {name, Kind::GroupBox, tabControlName, page, x, y, w, h, id, caption, blue, groupCaptionFont, Align::Centre};
 }
 constexpr Control withCursor(Control c, Cursor cursor) {
     c.cursor = cursor;
@@ -199,7 +199,8 @@ std::span<const Control> controls() { return table; }
 
 std::span<const char* const> tabCaptions() { return captions; }
 
-std::string propertyMisuse(std::string_view control, Kind kind) {
+std::string propertyMisuse(std::string_view control, Property property) {
+    const Kind kind = kindOf(property);
     const Control* c = find(control);
     if (!c) return "没有名为“" + std::string(control) + "”的控件";
     if (c->kind != kind)

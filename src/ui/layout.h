@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "ui/control_names.h"
 #include "ui/picture_ids.h"
 #include "version.h"
 
@@ -64,9 +65,11 @@ struct Control {
     const char* accessibleName = nullptr;
 };
 
-inline constexpr const char* mainWindowName = "窗口";
+// The two containers by the names the layout's parent fields use; the names
+// themselves are given once, in control_names.h.
+inline constexpr const char* mainWindowName = ui::mainWindow;
 inline constexpr const char* mainWindowTitle = "QuorvelV" QUORVEL_VERSION_SHORT;
-inline constexpr const char* tabControlName = "选择夹1";
+inline constexpr const char* tabControlName = ui::pageTabs;
 
 // Every control, the window first, then in layout order within each parent
 // (which is also the stacking order: earlier lies above later).
@@ -85,10 +88,23 @@ std::string_view nameForScreenReader(const Control& control);
 // The kind's name ("EditBox", "ColorPicker").
 inline const char* kindName(Kind kind) { return kindNames[static_cast<std::size_t>(kind)]; }
 
+// The port's control properties (Form::text and setText, colour,
+// setBackColour, setTextColour), each belonging to one kind of control.
+enum class Property { Text, Colour, BackColour, TextColour };
+constexpr Kind kindOf(Property property) {
+    switch (property) {
+    case Property::Text: return Kind::EditBox;
+    case Property::Colour: return Kind::ColorPicker;
+    case Property::BackColour: return Kind::ShapeBox;
+    case Property::TextColour: return Kind::TransLabel;
+    }
+    return Kind::Window;
+}
+
 // The check both forms make before a handler reads or writes a property: the
 // control exists and is of the kind the property belongs to. Empty when it is;
 // otherwise what is wrong, naming the control, for the form to report loudly
 // (the in-memory form throws, the Win32 runtime shows its fatal-error box).
-std::string propertyMisuse(std::string_view control, Kind kind);
+std::string propertyMisuse(std::string_view control, Property property);
 
 } // namespace layout

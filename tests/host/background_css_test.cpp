@@ -1,7 +1,7 @@
 #include "css/background_css.h"
 
+#include "app/bindings.h"
 #include "platform/host/host_form.h"
-#include "ui/bindings.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,6 @@ TEST(BackgroundCss, GenerateReplacesTheOutputBox) {
     generate(form, "按钮5");
     EXPECT_EQ(form.boxText("编辑框7"), backgroundCss("http://x/y.jpg"));
     EXPECT_EQ(form.boxText("编辑框6"), "http://x/y.jpg");
-    EXPECT_EQ(form.journal,
-              (std::vector<std::string>{"text 编辑框6", "setText 编辑框7", "text 编辑框6", "setText 编辑框7"}));
+    EXPECT_EQ(form.effects(), (std::vector<std::string>{"setText 编辑框7", "setText 编辑框7"}));
+    EXPECT_TRUE(form.messages.empty());
 }

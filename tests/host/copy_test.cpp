@@ -1,7 +1,7 @@
-#include "css/copy.h"
+#include "ui/texts.h"
 
+#include "app/bindings.h"
 #include "platform/host/host_form.h"
-#include "ui/bindings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ void click(host::HostForm& form, const char* button) {
     bindings::find(button, bindings::Event::Clicked)(form, button);
 }
 
-const host::Message confirmation{std::string(copyConfirmationText), std::string(copyConfirmationCaption)};
-const host::Message failure{std::string(copyFailedText), std::string(copyFailedCaption)};
+const host::Message confirmation{std::string(texts::copyConfirmation), std::string(texts::copyConfirmationCaption)};
+const host::Message failure{std::string(texts::copyFailed), std::string(texts::copyFailedCaption)};
 
 } // namespace
 
@@ -55,9 +55,11 @@ TEST(Copy, RefusedClipboardShowsTheErrorAndClaimsNothing) {
     EXPECT_EQ(failure.caption, "错误");
 }
 
-TEST(Copy, ReadsTheBoxOnceAndWritesNoControl) {
-    host::HostForm form;
-    copyBoxToClipboard(form, "编辑框7");
-    EXPECT_EQ(form.journal, (std::vector<std::string>{"text 编辑框7", "putOnClipboard",
-                                                       "showMessage 恭喜: 复制成功,ctrl+v粘贴即可."}));
+TEST(Copy, WritesNoControl) {
+    for (const CopyButton& b : copyButtons) {
+        host::HostForm form;
+        click(form, b.button);
+        EXPECT_EQ(form.effects(), (std::vector<std::string>{"putOnClipboard", "showMessage 恭喜: 复制成功,ctrl+v粘贴即可."}))
+            << b.button;
+    }
 }

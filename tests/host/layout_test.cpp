@@ -1,6 +1,6 @@
 #include "ui/layout.h"
 
-#include "ui/bindings.h"
+#include "app/bindings.h"
 #include "ui/control_names.h"
 #include "ui/scale.h"
 

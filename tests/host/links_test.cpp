@@ -1,7 +1,7 @@
 #include "env/links.h"
 
 #include "platform/host/host_form.h"
-#include "ui/bindings.h"
+#include "app/bindings.h"
 
 #include <gtest/gtest.h>
 

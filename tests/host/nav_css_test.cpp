@@ -1,8 +1,8 @@
 #include "css/nav_css.h"
 #include "design.h"
 
+#include "app/bindings.h"
 #include "platform/host/host_form.h"
-#include "ui/bindings.h"
 
 #include <gtest/gtest.h>
 
@@ -51,21 +51,31 @@ void clickGenerate(host::HostForm& form) { bindings::find("按钮1", bindings::E
 
 } // namespace
 
-TEST(NavigationCss, StartingValuesGiveTheTwentyFiveRules) {
+TEST(NavigationCss, BlackStyleWithPlaceholderAddressesGivesTheTwentyFiveRules) {
     ASSERT_EQ(startingCss.size(), design::generatedNavigationLength);
+    NavStyle style; // every colour black, every text empty
+    style.setText(NavSlot::allCatsIconUrl, "http://XX.png");
+    style.setText(NavSlot::level1IconUrl, "http://XX.gif");
+    const std::string css = navigationCss(style);
+    EXPECT_EQ(css, startingCss);
+    // Twenty-five lines, each with its own CR LF, nothing before the first or after the last.
+    std::size_t lineEnds = 0;
+    for (std::size_t at = css.find("\r\n"); at != std::string::npos; at = css.find("\r\n", at + 2)) ++lineEnds;
+    EXPECT_EQ(lineEnds, 25u);
+    EXPECT_TRUE(css.ends_with(";}\r\n"));
+}
+
+TEST(NavigationCss, GenerateAtTheWindowsStartReplacesTheBoxAndDoesNothingElse) {
     host::HostForm form;
     form.setBoxText("编辑框1", "typed before\r\nby the user");
     clickGenerate(form);
     EXPECT_EQ(form.boxText("编辑框1"), startingCss);
     clickGenerate(form); // the box is replaced, not appended to
     EXPECT_EQ(form.boxText("编辑框1"), startingCss);
-    // Built in one go from the line table: twenty-five lines, each with its own
-    // CR LF, nothing before the first or after the last.
-    const std::string& css = form.boxText("编辑框1");
-    std::size_t lineEnds = 0;
-    for (std::size_t at = css.find("\r\n"); at != std::string::npos; at = css.find("\r\n", at + 2)) ++lineEnds;
-    EXPECT_EQ(lineEnds, 25u);
-    EXPECT_TRUE(css.ends_with(";}\r\n"));
+    // One write per click, to the output box alone; no message, no clipboard.
+    EXPECT_EQ(form.effects(), (std::vector<std::string>{"setText 编辑框1", "setText 编辑框1"}));
+    EXPECT_TRUE(form.messages.empty());
+    EXPECT_FALSE(form.clipboard);
 }
 
 TEST(NavigationCss, EachPickerFeedsItsOwnLines) {
@@ -115,43 +125,40 @@ TEST(NavigationCss, EachPickerFeedsItsOwnLines) {
 
 TEST(NavigationCss, TextSlotsGoInVerbatim) {
     struct Case {
-        const char* box;
+        NavSlot slot;
         const char* value;
         int line;
         const char* expected;
     };
+    using enum NavSlot;
     const Case cases[] = {
-        {"编辑框5", "10", 22, ".popup-content .cats-tree{margin:0 0 10px 0;}"},
-        {"编辑框4", "-5", 25, ".menu-list .menu{margin:0;padding:0px -5px;}"},
-        {"编辑框5", "", 22, ".popup-content .cats-tree{margin:0 0 px 0;}"},
-        {"编辑框4", "", 25, ".menu-list .menu{margin:0;padding:0px px;}"},
-        {"编辑框2", "", 23, ".all-cats .link .popup-icon{background:url();}"},
-        {"编辑框3", "a b).png", 24, ".menu-list .link .popup-icon{background:url(a b).png);}"},
-        {"编辑框2", "http://图片.cn/\"x\" ;}.png", 23,
+        {level2BottomSpace, "10", 22, ".popup-content .cats-tree{margin:0 0 10px 0;}"},
+        {menuSidePadding, "-5", 25, ".menu-list .menu{margin:0;padding:0px -5px;}"},
+        {level2BottomSpace, "", 22, ".popup-content .cats-tree{margin:0 0 px 0;}"},
+        {menuSidePadding, "", 25, ".menu-list .menu{margin:0;padding:0px px;}"},
+        {allCatsIconUrl, "", 23, ".all-cats .link .popup-icon{background:url();}"},
+        {level1IconUrl, "a b).png", 24, ".menu-list .link .popup-icon{background:url(a b).png);}"},
+        {allCatsIconUrl, "http://图片.cn/\"x\" ;}.png", 23,
          ".all-cats .link .popup-icon{background:url(http://图片.cn/\"x\" ;}.png);}"},
     };
     for (const Case& c : cases) {
-        host::HostForm form;
-        form.setBoxText(c.box, c.value);
-        clickGenerate(form);
-        EXPECT_EQ(line(form.boxText("编辑框1"), c.line), c.expected) << c.box << " = " << c.value;
+        NavStyle style;
+        style.setText(c.slot, c.value);
+        EXPECT_EQ(line(navigationCss(style), c.line), c.expected) << c.value;
     }
 }
 
-TEST(NavigationCss, ReadsEachSlotOnceForItsLineAndWritesTheBoxOnce) {
-    host::HostForm form;
-    clickGenerate(form);
-    const std::vector<std::string> expected = {
-        "colour 颜色选择器3",  "colour 颜色选择器3",  "colour 颜色选择器3",  "colour 颜色选择器1",
-        "colour 颜色选择器4",  "colour 颜色选择器2",  "colour 颜色选择器10", "colour 颜色选择器11",
-        "colour 颜色选择器5",  "colour 颜色选择器14", "colour 颜色选择器6",  "colour 颜色选择器7",
-        "colour 颜色选择器8",  "colour 颜色选择器9",  "colour 颜色选择器12", "colour 颜色选择器13",
-        "colour 颜色选择器15", "colour 颜色选择器16", "colour 颜色选择器17", "colour 颜色选择器18",
-        "colour 颜色选择器10", "text 编辑框5",        "text 编辑框2",        "text 编辑框3",
-        "text 编辑框4",        "setText 编辑框1",
-    };
-    EXPECT_EQ(form.journal, expected);
-    EXPECT_TRUE(form.messages.empty());
-    EXPECT_FALSE(form.clipboard);
+TEST(NavigationCss, ColourSlotsAndTextSlotsAreKeptApart) {
+    // The text slots' values do not leak into colours, nor the other way round.
+    NavStyle style;
+    style.setColour(NavSlot::selectedText, rgb(1, 2, 3));
+    style.setText(NavSlot::allCatsIconUrl, "u");
+    EXPECT_EQ(style.colour(NavSlot::selectedText), rgb(1, 2, 3));
+    EXPECT_EQ(style.colour(NavSlot::allCatsBackground), 0u);
+    EXPECT_EQ(style.text(NavSlot::allCatsIconUrl), "u");
+    EXPECT_EQ(style.text(NavSlot::level2BottomSpace), "");
+    const std::string css = navigationCss(style);
+    EXPECT_EQ(line(css, 20), ".skin-box-bd .menu-list .menu-selected .link .title{background:none;color:#010203;}");
+    EXPECT_EQ(line(css, 23), ".all-cats .link .popup-icon{background:url(u);}");
+    EXPECT_EQ(line(css, 1), ".skin-box-bd .menu-list .link{background:#000000;}");
 }
-

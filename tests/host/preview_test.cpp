@@ -1,7 +1,5 @@
-#include "ui/preview.h"
-
+#include "app/bindings.h"
 #include "platform/host/host_form.h"
-#include "ui/bindings.h"
 
 #include <gtest/gtest.h>
 
@@ -55,20 +53,18 @@ TEST(Preview, TilesStartBlackWithWhiteLabels) {
     }
 }
 
-TEST(Preview, WindowMoveResetsAllTilesInOrderEachWriteAfterItsRead) {
+TEST(Preview, WindowMoveResetsEveryTileToItsNormalPair) {
     host::HostForm form;
     distinctColours(form);
     moveOverWindow(form);
     std::vector<std::string> expected;
     for (const Tile& t : tiles) {
-        expected.push_back(std::string("colour ") + t.background);
         expected.push_back(std::string("setBackColour ") + t.tile);
-        expected.push_back(std::string("colour ") + t.text);
         expected.push_back(std::string("setTextColour ") + t.label);
         EXPECT_EQ(form.backColourOf(t.tile), pickerColour(t.background)) << t.tile;
         EXPECT_EQ(form.textColourOf(t.label), pickerColour(t.text)) << t.label;
     }
-    EXPECT_EQ(form.journal, expected);
+    EXPECT_EQ(form.effects(), expected);
 }
 
 TEST(Preview, TileMoveHighlightsThatTileAlone) {
@@ -78,10 +74,8 @@ TEST(Preview, TileMoveHighlightsThatTileAlone) {
         moveOverWindow(form);
         form.journal.clear();
         moveOverTile(form, t.tile);
-        EXPECT_EQ(form.journal, (std::vector<std::string>{std::string("colour ") + t.hoverBackground,
-                                                           std::string("setBackColour ") + t.tile,
-                                                           std::string("colour ") + t.hoverText,
-                                                           std::string("setTextColour ") + t.label}));
+        EXPECT_EQ(form.effects(), (std::vector<std::string>{std::string("setBackColour ") + t.tile,
+                                                             std::string("setTextColour ") + t.label}));
         for (const Tile& other : tiles) {
             const bool hovered = &other == &t;
             EXPECT_EQ(form.backColourOf(other.tile), pickerColour(hovered ? other.hoverBackground : other.background))

@@ -26,38 +26,38 @@ HostForm::~HostForm() {
     if (activeForm() == this) setActiveForm(nullptr);
 }
 
-HostForm::ControlState& HostForm::control(std::string_view name, layout::Kind kind) {
-    return const_cast<ControlState&>(static_cast<const HostForm&>(*this).control(name, kind));
+HostForm::ControlState& HostForm::control(std::string_view name, layout::Property property) {
+    return const_cast<ControlState&>(static_cast<const HostForm&>(*this).control(name, property));
 }
 
-const HostForm::ControlState& HostForm::control(std::string_view name, layout::Kind kind) const {
-    if (std::string misuse = layout::propertyMisuse(name, kind); !misuse.empty()) throw PortMisuse(misuse);
+const HostForm::ControlState& HostForm::control(std::string_view name, layout::Property property) const {
+    if (std::string misuse = layout::propertyMisuse(name, property); !misuse.empty()) throw PortMisuse(misuse);
     return controls_.find(name)->second;
 }
 
 std::string HostForm::text(std::string_view name) {
     journal.push_back("text " + std::string(name));
-    return control(name, layout::Kind::EditBox).text;
+    return control(name, layout::Property::Text).text;
 }
 
 void HostForm::setText(std::string_view name, std::string_view text) {
     journal.push_back("setText " + std::string(name));
-    control(name, layout::Kind::EditBox).text = text;
+    control(name, layout::Property::Text).text = text;
 }
 
 Colour HostForm::colour(std::string_view name) {
     journal.push_back("colour " + std::string(name));
-    return control(name, layout::Kind::ColorPicker).colour;
+    return control(name, layout::Property::Colour).colour;
 }
 
 void HostForm::setBackColour(std::string_view name, Colour colour) {
     journal.push_back("setBackColour " + std::string(name));
-    control(name, layout::Kind::ShapeBox).colour = colour;
+    control(name, layout::Property::BackColour).colour = colour;
 }
 
 void HostForm::setTextColour(std::string_view name, Colour colour) {
     journal.push_back("setTextColour " + std::string(name));
-    control(name, layout::Kind::TransLabel).colour = colour;
+    control(name, layout::Property::TextColour).colour = colour;
 }
 
 void HostForm::showMessage(std::string_view text, std::string_view caption) {
@@ -175,21 +175,21 @@ void HostForm::trace(std::string_view line) {
 }
 
 void HostForm::setPickerColour(std::string_view picker, Colour colour) {
-    control(picker, layout::Kind::ColorPicker).colour = colour;
+    control(picker, layout::Property::Colour).colour = colour;
 }
 
 void HostForm::setBoxText(std::string_view box, std::string_view text) {
-    control(box, layout::Kind::EditBox).text = text;
+    control(box, layout::Property::Text).text = text;
 }
 
-std::string HostForm::boxText(std::string_view box) const { return control(box, layout::Kind::EditBox).text; }
+std::string HostForm::boxText(std::string_view box) const { return control(box, layout::Property::Text).text; }
 
 Colour HostForm::backColourOf(std::string_view shape) const {
-    return control(shape, layout::Kind::ShapeBox).colour;
+    return control(shape, layout::Property::BackColour).colour;
 }
 
 Colour HostForm::textColourOf(std::string_view label) const {
-    return control(label, layout::Kind::TransLabel).colour;
+    return control(label, layout::Property::TextColour).colour;
 }
 
 void HostForm::setResult(std::string_view function, Word result) { results_[std::string(function)] = result; }
@@ -207,6 +207,13 @@ std::vector<LibraryCall> HostForm::callsOf(std::string_view function) const {
     std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
                  [&](const LibraryCall& c) { return c.function == function; });
     return found;
+}
+
+std::vector<std::string> HostForm::effects() const {
+    std::vector<std::string> seen;
+    for (const std::string& line : journal)
+        if (!line.starts_with("text ") && !line.starts_with("colour ")) seen.push_back(line);
+    return seen;
 }
 
 void HostForm::note(std::string line) { journal.push_back(std::move(line)); }

@@ -119,6 +119,9 @@ public:
     Word window = 0x51ed0;
     std::vector<std::string> traces;
     std::vector<std::string> journal;
+    // The journal without the property reads: what a user could see the
+    // handler do (writes, messages, the clipboard, calls), in order.
+    std::vector<std::string> effects() const;
 
 protected:
     // Library calls are recorded, journalled and answered from the results and
@@ -132,8 +135,8 @@ private:
         std::string text;
         Colour colour; // picker colour, shape background or label text colour
     };
-    ControlState& control(std::string_view name, layout::Kind kind);
-    const ControlState& control(std::string_view name, layout::Kind kind) const;
+    ControlState& control(std::string_view name, layout::Property property);
+    const ControlState& control(std::string_view name, layout::Property property) const;
     LibraryCall record(const LibraryDeclaration& function, std::span<const Word> args);
     bool resolvable(std::string_view library, std::string_view function) const;
     Word result(const LibraryCall& call);

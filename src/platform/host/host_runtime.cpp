@@ -1,6 +1,6 @@
 #include "platform/host/host_runtime.h"
 
-#include "ui/bindings.h"
+#include "app/bindings.h"
 #include "ui/layout.h"
 
 namespace host {

@@ -39,7 +39,7 @@ int runProgram(int (*start)()) {
     // GUI thread is a single-threaded apartment, without OLE1's DDE window.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     setActiveForm(&theForm());
-    start();
+    const int exitCode = start();
     // The end-of-program clean-up: the exit hook, exactly once. Libraries the
     // program loaded stay loaded until the process ends, so no window hook of
     // theirs can be called into unloaded code.
@@ -51,7 +51,7 @@ int runProgram(int (*start)()) {
     destroyControlResources();
     profileMark("ended");
     if (SUCCEEDED(com)) CoUninitialize();
-    return 0;
+    return exitCode;
 }
 
 } // namespace win32

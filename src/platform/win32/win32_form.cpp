@@ -14,16 +14,16 @@ namespace {
 
 class Win32Form final : public Form {
 public:
-    std::string text(std::string_view control) override { return windowText(checked(control, layout::Kind::EditBox).hwnd); }
+    std::string text(std::string_view control) override { return windowText(checked(control, layout::Property::Text).hwnd); }
     void setText(std::string_view control, std::string_view text) override {
-        SetWindowTextW(checked(control, layout::Kind::EditBox).hwnd, widen(text).c_str());
+        SetWindowTextW(checked(control, layout::Property::Text).hwnd, widen(text).c_str());
     }
-    Colour colour(std::string_view control) override { return checked(control, layout::Kind::ColorPicker).colour(); }
+    Colour colour(std::string_view control) override { return checked(control, layout::Property::Colour).colour(); }
     void setBackColour(std::string_view control, Colour colour) override {
-        checked(control, layout::Kind::ShapeBox).setBackColour(colour);
+        checked(control, layout::Property::BackColour).setBackColour(colour);
     }
     void setTextColour(std::string_view control, Colour colour) override {
-        checked(control, layout::Kind::TransLabel).setTextColour(colour);
+        checked(control, layout::Property::TextColour).setTextColour(colour);
     }
     void showMessage(std::string_view text, std::string_view caption) override {
         showMessageBox(widen(text), widen(caption));
@@ -52,8 +52,8 @@ public:
 private:
     // A handler that names a control wrongly is a fault of the program: it is
     // shown, never answered with an empty text or black.
-    static ControlWindow& checked(std::string_view control, layout::Kind kind) {
-        if (std::string misuse = layout::propertyMisuse(control, kind); !misuse.empty()) fatalError(misuse);
+    static ControlWindow& checked(std::string_view control, layout::Property property) {
+        if (std::string misuse = layout::propertyMisuse(control, property); !misuse.empty()) fatalError(misuse);
         ControlWindow* c = controlNamed(control);
         if (!c) fatalError("控件“" + std::string(control) + "”尚未创建");
         return *c;

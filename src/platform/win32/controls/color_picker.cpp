@@ -7,7 +7,6 @@
 
 #include "css/colour_code.h"
 #include "css/colour_text.h"
-#include "css/copy.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
@@ -15,6 +14,7 @@
 #include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
+#include "ui/texts.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -33,8 +33,8 @@ struct NamedColour {
     Colour value;
 };
 
-// The drop-down's 32 named colours, in the order they are offered.
-constexpr NamedColour namedColours[32] = {
+// The drop-down's named colours, in the order they are offered (two columns of sixteen).
+constexpr NamedColour namedColours[] = {
     {L"黑色", rgb(0x00, 0x00, 0x00)},   {L"白色", rgb(0xFF, 0xFF, 0xFF)},   {L"红色", rgb(0xFF, 0x00, 0x00)},
     {L"栗色", rgb(0x80, 0x00, 0x00)},   {L"绿色", rgb(0x00, 0x80, 0x00)},   {L"酸橙色", rgb(0x00, 0xFF, 0x00)},
     {L"蓝色", rgb(0x00, 0x00, 0xFF)},   {L"海军蓝", rgb(0x00, 0x00, 0x80)}, {L"黄色", rgb(0xFF, 0xFF, 0x00)},
@@ -47,6 +47,7 @@ constexpr NamedColour namedColours[32] = {
     {L"卡其色", rgb(0xF0, 0xE6, 0x8C)}, {L"番茄红", rgb(0xFF, 0x63, 0x47)}, {L"海绿", rgb(0x2E, 0x8B, 0x57)},
     {L"钢蓝", rgb(0x46, 0x82, 0xB4)},   {L"米色", rgb(0xF5, 0xF5, 0xDC)},
 };
+constexpr UINT namedColourCount = std::size(namedColours);
 constexpr UINT copyCodeCommand = 1;
 constexpr UINT pasteCodeCommand = 2;
 constexpr UINT_PTR hintTimer = 1;
@@ -66,7 +67,7 @@ void measureColourItem(MEASUREITEMSTRUCT& m) {
 
 void drawColourItem(const DRAWITEMSTRUCT& d) {
     UINT index = d.itemID - firstColourCommand;
-    if (index >= 32) return;
+    if (index >= namedColourCount) return;
     bool selected = d.itemState & ODS_SELECTED;
     RECT r = d.rcItem;
     fillRect(d.hDC, r, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
@@ -418,7 +419,7 @@ struct ColorPicker final : ControlWindow {
     }
 
     void copyCode() {
-        if (!putTextOnClipboard(hwnd, widen(cssColourText(chosen)))) showHint(widen(copyFailedText));
+        if (!putTextOnClipboard(hwnd, widen(cssColourText(chosen)))) showHint(widen(texts::copyFailed));
     }
 
     void undoPaste() {
@@ -499,7 +500,7 @@ struct ColorPicker final : ControlWindow {
 
     void dropDown() {
         HMENU menu = CreatePopupMenu();
-        for (UINT i = 0; i < 32; ++i) {
+        for (UINT i = 0; i < namedColourCount; ++i) {
             UINT flags = MF_OWNERDRAW | (i > 0 && i % 16 == 0 ? MF_MENUBARBREAK : 0);
             AppendMenuW(menu, flags, firstColourCommand + i, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(i)));
         }
@@ -512,7 +513,7 @@ struct ColorPicker final : ControlWindow {
             TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON, r.left,
                              r.bottom, hwnd, nullptr));
         DestroyMenu(menu);
-        if (command >= firstColourCommand && command < firstColourCommand + 32)
+        if (command >= firstColourCommand && command < firstColourCommand + namedColourCount)
             setChosen(namedColours[command - firstColourCommand].value);
         else if (command == moreColoursCommand)
             chooseMoreColours();

@@ -7,7 +7,7 @@
 
 #include "platform/form.h"
 #include "platform/win32/accessible.h"
-#include "ui/bindings.h"
+#include "app/bindings.h"
 #include "ui/layout.h"
 #include "ui/scale.h"
 

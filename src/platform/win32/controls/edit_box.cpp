@@ -2,6 +2,7 @@
 // is one with the integer-box rule on top. A multi-line box is the output box
 // (output_box.*), a kind of its own.
 #include "platform/win32/controls/control.h"
+#include "platform/text_edit.h"
 
 #include "platform/win32/text.h"
 #include "ui/integer_box.h"
@@ -25,7 +26,7 @@ struct EditBox : ControlWindow {
 
     void onCreated() override {
         // No box but the integer boxes has a length limit (the default is about 32K).
-        SendMessageW(hwnd, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SendMessageW(hwnd, EM_SETLIMITTEXT, textedit::Editor::largestLimit, 0);
     }
 };
 

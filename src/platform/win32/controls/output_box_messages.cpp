@@ -74,8 +74,8 @@ LRESULT OutputBox::onEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_EMPTYUNDOBUFFER: e.clearUndo(); return 0;
     case EM_GETMODIFY: return e.modified();
     case EM_SETMODIFY: e.setModified(wParam != 0); return 0;
-    case EM_SETLIMITTEXT: e.setLimit(wParam ? wParam : 0x7FFFFFFE); return 0;
-    case EM_GETLIMITTEXT: return static_cast<LRESULT>(std::min<size_t>(e.limit(), 0x7FFFFFFE));
+    case EM_SETLIMITTEXT: e.setLimit(wParam ? wParam : textedit::Editor::largestLimit); return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(std::min<size_t>(e.limit(), textedit::Editor::largestLimit));
     case EM_POSFROMCHAR: {
         size_t position = std::min<size_t>(wParam, e.text().size());
         const textedit::View::Point p = view_.pointOf(position, e.lineOf(position));

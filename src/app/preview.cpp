@@ -1,6 +1,7 @@
-#include "ui/preview.h"
+// The four preview tiles of the navigation page.
+#include "app/handlers.h"
 
-#include "css/nav_style.h"
+#include "app/navigation.h"
 #include "ui/control_names.h"
 
 namespace {
@@ -22,8 +23,8 @@ constexpr Tile tiles[] = {
 
 // Each write right after its read: the pickers are the only store of the colours.
 void show(Form& form, const Tile& t, NavSlot background, NavSlot text) {
-    form.setBackColour(t.tile, NavStyle::readColour(form, background));
-    form.setTextColour(t.label, NavStyle::readColour(form, text));
+    form.setBackColour(t.tile, form.colour(slotControl(background)));
+    form.setTextColour(t.label, form.colour(slotControl(text)));
 }
 
 } // namespace

@@ -1,11 +1,8 @@
-#include "ui/bindings.h"
+#include "app/bindings.h"
 
 #include "app/app.h"
-#include "css/background_css.h"
-#include "css/nav_css.h"
-#include "env/links.h"
+#include "app/handlers.h"
 #include "ui/control_names.h"
-#include "ui/preview.h"
 
 namespace bindings {
 

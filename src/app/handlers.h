@@ -1,0 +1,26 @@
+// The handlers of the window's controls, as the binding table names them. Each
+// gets the form and the name of the control whose event fired, reads the
+// controls it needs through the port, and writes its result back there.
+#pragma once
+
+#include "platform/form.h"
+
+#include <string_view>
+
+// Navigation page (generate.cpp).
+void generateNavigationCss(Form& form, std::string_view control);
+void copyNavigationCss(Form& form, std::string_view control);
+// Background page (generate.cpp).
+void generateBackgroundCss(Form& form, std::string_view control);
+void copyBackgroundCss(Form& form, std::string_view control);
+
+// The preview tiles (preview.cpp). Mouse moved over bare window area: every
+// tile back to its normal pair; over a tile: that tile to its mouse-over pair.
+void resetPreviewTiles(Form& form, std::string_view control);
+void highlightPreviewTile(Form& form, std::string_view tile);
+
+// The links to the author's pages (links.cpp).
+void openShopPage(Form& form, std::string_view control);
+void openContactPage(Form& form, std::string_view control);
+void openForumPage(Form& form, std::string_view control);
+void openUpdatePage(Form& form, std::string_view control);
