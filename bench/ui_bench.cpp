@@ -4,6 +4,9 @@
 //                      process start to the first complete paint (the caption
 //                      and a page-1 control in their final pixels), against the
 //                      minimal window with the same manifest; alternating runs
+//   ui_bench startup-against runs program earlier
+//                      the same start-up time of two builds of the program,
+//                      alternating: how a change moved it
 //   ui_bench pages [runs]
 //                      the first switch to pages 2 and 3 against a later one
 //   ui_bench generate [clicks]
@@ -189,6 +192,33 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
         if (baseSteps.count(name)) std::printf(" %9.2f", statsOf(baseSteps[name]).median);
         std::printf("\n");
     }
+    return 0;
+}
+
+// Two builds of the program, started alternately and timed alike: how a
+// change moved the start-up, measured side by side in one run.
+int startupAgainst(int runs, const std::wstring& program, const std::wstring& earlier) {
+    const double quiet = static_cast<double>(timeBoundFor(program, 600)),
+                 limit = static_cast<double>(timeBoundFor(program, 15000));
+    std::vector<double> p, e;
+    timeOneStart(program, true, quiet, limit);
+    timeOneStart(earlier, true, quiet, limit);
+    for (int i = 0; i < runs; ++i) {
+        double ei = timeOneStart(earlier, true, quiet, limit);
+        double pi = timeOneStart(program, true, quiet, limit);
+        if (ei < 0 || pi < 0) {
+            std::fprintf(stderr, "a start never settled\n");
+            return 1;
+        }
+        e.push_back(ei);
+        p.push_back(pi);
+    }
+    Stats sp = statsOf(p), se = statsOf(e);
+    std::printf("startup, this build against an earlier one: process start to the first complete paint, %d alternating runs\n",
+                runs);
+    printFigure("this build", sp, "ms");
+    printFigure("the earlier build", se, "ms");
+    std::printf("  %-38s %9.2f\n", "ratio this / earlier", sp.median / se.median);
     return 0;
 }
 
@@ -415,10 +445,11 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring what = argc > 1 ? argv[1] : L"";
     int count = argc > 2 ? _wtoi(argv[2]) : 0;
     if (what == L"startup" && argc > 5) return startup(count > 0 ? count : 11, argv[3], argv[4], argv[5]);
+    if (what == L"startup-against" && argc > 4) return startupAgainst(count > 0 ? count : 21, argv[3], argv[4]);
     if (what == L"pages") return pages(count > 0 ? count : 7);
     if (what == L"generate") return generate(count > 0 ? count : 99);
     if (what == L"preview") return preview(count > 0 ? count : 3000);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | pages|generate|preview|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | startup-against runs program earlier | pages|generate|preview|memory [count]\n");
     return 2;
 }
