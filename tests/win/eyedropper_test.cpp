@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -298,6 +299,44 @@ TEST(Eyedropper, EscAndARightClickChangeNothing) {
         EXPECT_TRUE(waitPumping([&] { return swatchColour(p) == black; }, 3000)) << std::hex << swatchColour(p);
     }
     EXPECT_EQ(firstLineAfterGenerating(app), ruleFor(black));
+}
+
+// The loupe beside the pointer shows the pixels around it enlarged: the
+// one-pixel line under the pointer as a column one cell wide, each cell
+// eight pixels a side at 100 %.
+TEST(Eyedropper, TheLoupeShowsTheLineUnderThePointerEnlarged) {
+    Fixture fixture;
+    App app;
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(fixture.shown());
+    ASSERT_NO_FATAL_FAILURE(startByKey(app));
+    ASSERT_NO_FATAL_FAILURE(started(app));
+    const POINT at{lineX, lineY + 30};
+    moveTo(at);
+    const int zoom = atScale(8);
+    // Below and right of the pointer, clear of the fixture's own line.
+    const RECT beside{at.x + 1, at.y + 1, at.x + atScale(200), at.y + atScale(200)};
+    int widest = 0, rows = 0;
+    waitPumping(
+        [&] {
+            const Snapshot shot(beside);
+            widest = rows = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                int run = 0, longest = 0;
+                for (int x = 0; x < shot.width(); ++x) {
+                    run = shot.at(x, y) == verticalLine ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                widest = std::max(widest, longest);
+                rows += longest > 0;
+            }
+            return widest == zoom && rows >= 10 * zoom;
+        },
+        3000);
+    EXPECT_EQ(widest, zoom) << "the line's cells are not " << zoom << " pixels wide";
+    EXPECT_GE(rows, 10 * zoom) << "the line not shown down the loupe";
+    press(VK_ESCAPE);
+    ASSERT_NO_FATAL_FAILURE(endedWithoutTrace(app));
 }
 
 // The program's own window is taken as the screen shows it: a pixel of the
