@@ -20,14 +20,16 @@ constexpr const char* firstRule = ".skin-box-bd .menu-list .link{background:";
 
 // A window of the driver's own, in another process than the program: two
 // blocks with a one-pixel vertical line between them, and a one-pixel
-// horizontal line across the right block. Screen coordinates.
-constexpr RECT fixtureRect{20, 20, 240, 140};
+// horizontal line across the right block. Screen coordinates, above the
+// program's window at 100 % and 150 % (Wine keeps no topmost order between
+// processes without a window manager).
+constexpr RECT fixtureRect{20, 4, 240, 104};
 constexpr COLORREF leftBlock = RGB(0x12, 0x9E, 0x5B);
 constexpr COLORREF rightBlock = RGB(0x2B, 0x4C, 0xD1);
 constexpr COLORREF verticalLine = RGB(0xE4, 0x39, 0x3C);
 constexpr COLORREF horizontalLine = RGB(0xF0, 0xC0, 0x10);
 constexpr int lineX = 120; // the vertical line's column
-constexpr int lineY = 80;  // the horizontal line's row, right of the vertical one
+constexpr int lineY = 50;  // the horizontal line's row, right of the vertical one
 
 void fill(HDC dc, RECT r, COLORREF colour) {
     SetBkColor(dc, colour);
@@ -87,7 +89,8 @@ public:
             [] {
                 return pixel(lineX - 10, lineY + 20) == leftBlock && pixel(lineX, lineY + 20) == verticalLine &&
                        pixel(lineX + 1, lineY + 20) == rightBlock && pixel(lineX + 10, lineY) == horizontalLine &&
-                       pixel(lineX + 10, lineY - 1) == rightBlock;
+                       pixel(lineX + 10, lineY - 1) == rightBlock &&
+                       pixel(lineX, fixtureRect.bottom - 1) == verticalLine;
             },
             3000);
     }
