@@ -265,16 +265,18 @@ TEST(Eyedropper, TheArrowKeysReachAOnePixelLine) {
 }
 
 TEST(Eyedropper, EscAndARightClickChangeNothing) {
+    // The right click over the program's output box: its release must not
+    // reach the box, whose context menu it would open.
     struct Row {
         const char* name;
-        void (*cancel)(POINT);
+        void (*cancel)(const App&);
     };
     const Row rows[] = {
-        {"Esc", [](POINT at) {
-             moveTo(at);
+        {"Esc", [](const App&) {
+             moveTo(lineX - 30, lineY + 20);
              press(VK_ESCAPE);
          }},
-        {"a right click", [](POINT at) { rightClick(at); }},
+        {"a right click", [](const App& app) { rightClick(centreOf(app.control("编辑框1"))); }},
     };
     Fixture fixture;
     App app;
@@ -291,12 +293,16 @@ TEST(Eyedropper, EscAndARightClickChangeNothing) {
         ASSERT_TRUE(waitPumping([&] { return swatchColour(p) == RGB(0xE4, 0x39, 0x3C); }, 3000));
         press('I');
         ASSERT_NO_FATAL_FAILURE(started(app));
-        row.cancel({lineX - 30, lineY + 20});
+        row.cancel(app);
         ASSERT_NO_FATAL_FAILURE(endedWithoutTrace(app));
         settle(300);
         EXPECT_EQ(swatchColour(p), RGB(0xE4, 0x39, 0x3C));
         EXPECT_TRUE(IsWindow(app.window())) << "Esc closed the window";
         EXPECT_EQ(otherWindowOf(app), nullptr) << "a menu came up";
+        if (HWND menu = otherWindowOf(app)) {
+            press(VK_ESCAPE);
+            waitPumping([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 3000);
+        }
         EXPECT_EQ(focusedControl(app), p);
         pressWith(VK_CONTROL, 'Z');
         EXPECT_TRUE(waitPumping([&] { return swatchColour(p) == black; }, 3000)) << std::hex << swatchColour(p);

@@ -115,6 +115,8 @@ public:
 
     State state = State::Aiming;
     Colour taken = 0;
+    // The button pressed, whose release ends it (what the press decided).
+    std::optional<State> onRelease;
     HWND window = nullptr;
 
     // The pointer is at that screen point: the loupe goes there.
@@ -137,9 +139,11 @@ public:
     }
     POINT pointer() const { return pointer_; }
 
-    void take() {
-        taken = shot_.at(pointer_.x, pointer_.y).value_or(0);
-        state = shot_.at(pointer_.x, pointer_.y) ? State::Taken : State::Cancelled;
+    // What taking the pixel under the pointer now ends in.
+    State take() {
+        const std::optional<Colour> colour = shot_.at(pointer_.x, pointer_.y);
+        taken = colour.value_or(0);
+        return colour ? State::Taken : State::Cancelled;
     }
 
     // Composes the screen copy and the loupe for a screen rectangle off
@@ -247,17 +251,19 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
     case WM_MOUSEMOVE: s->pointAt(screenPointOf(window, lParam)); return 0;
     // Taken at the press, ended at the release: the release must not reach
-    // whatever window lies there once this one is gone.
+    // whatever window lies there once this one is gone (a right one would
+    // open its context menu).
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         s->pointAt(screenPointOf(window, lParam));
-        s->take();
+        s->onRelease = s->take();
         return 0;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: s->state = Session::State::Cancelled; return 0;
-    // No context menu from the right release.
+    case WM_RBUTTONDBLCLK: s->onRelease = Session::State::Cancelled; return 0;
     case WM_RBUTTONUP:
-    case WM_LBUTTONUP: return 0;
+    case WM_LBUTTONUP:
+        if (s->onRelease) s->state = *s->onRelease;
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
@@ -277,7 +283,7 @@ void onKey(Session& s, WPARAM key) {
     const int step = GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
     POINT p = s.pointer();
     switch (key) {
-    case VK_RETURN: s.take(); return;
+    case VK_RETURN: s.state = s.take(); return;
     case VK_ESCAPE: s.state = Session::State::Cancelled; return;
     case VK_LEFT: p.x -= step; break;
     case VK_RIGHT: p.x += step; break;
