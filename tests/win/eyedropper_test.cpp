@@ -350,7 +350,8 @@ TEST(Eyedropper, TheLoupeShowsTheLineUnderThePointerEnlarged) {
 
 // The program's own window is taken as the screen shows it: a pixel of the
 // skin's tab picture that differs from its neighbours, so a pixel beside it
-// would not do.
+// would not do; and, started from the menu, a pixel where the menu was, as
+// the page shows it once the menu has gone.
 TEST(Eyedropper, APixelOfTheProgramsOwnWindowIsExact) {
     App app;
     ASSERT_TRUE(app.started());
@@ -370,7 +371,7 @@ TEST(Eyedropper, APixelOfTheProgramsOwnWindowIsExact) {
             }
         }
     ASSERT_GE(target.x, 0) << "no pixel unlike its neighbours on the tab";
-    const COLORREF expected = pixel(target.x, target.y);
+    COLORREF expected = pixel(target.x, target.y);
     HWND p = app.control(picker);
     ASSERT_NO_FATAL_FAILURE(startByKey(app));
     ASSERT_NO_FATAL_FAILURE(started(app));
@@ -380,4 +381,36 @@ TEST(Eyedropper, APixelOfTheProgramsOwnWindowIsExact) {
         << "taken " << std::hex << swatchColour(p) << ", shown " << expected << " at " << std::dec << target.x << ","
         << target.y;
     EXPECT_EQ(firstLineAfterGenerating(app), ruleFor(expected));
+
+    // Under the menu: the page before it opened, at a point where the menu looked otherwise.
+    moveTo(centreOf(app.control("编辑框1")));
+    settle(300);
+    const RECT below{tabs.left, tabs.top, tabs.left + atScale(700), tabs.top + atScale(400)};
+    const Snapshot page(below);
+    setClipboardUnicode(L"#000000");
+    rightClick(centreOf(p));
+    HWND menu = nullptr;
+    ASSERT_TRUE(waitPumping([&] { return (menu = openMenu()) != nullptr; }, 3000));
+    settle(300);
+    const RECT m = screenRect(menu);
+    const Snapshot withMenu(below);
+    target = {-1, -1};
+    for (int y = m.bottom - 3; y > m.top + 2 && target.x < 0; --y)
+        for (int x = m.left + 2; x < m.right - 2; ++x) {
+            const COLORREF c = page.at(x - below.left, y - below.top);
+            if (c != withMenu.at(x - below.left, y - below.top) && c != swatchColour(p)) {
+                target = {x, y};
+                break;
+            }
+        }
+    ASSERT_GE(target.x, 0) << "the menu looks like the page";
+    expected = page.at(target.x - below.left, target.y - below.top);
+    for (int i = 0; i < 3; ++i) press(VK_DOWN);
+    press(VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(started(app));
+    click(target);
+    ASSERT_NO_FATAL_FAILURE(endedWithoutTrace(app));
+    EXPECT_TRUE(waitPumping([&] { return swatchColour(p) == expected; }, 3000))
+        << "taken " << std::hex << swatchColour(p) << ", the page shows " << expected << " at " << std::dec
+        << target.x << "," << target.y;
 }

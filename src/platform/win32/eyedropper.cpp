@@ -300,8 +300,38 @@ void onKey(Session& s, WPARAM key) {
 
 } // namespace
 
+// What a menu that just closed covered is painted again before the screen is
+// copied, or the copy would still show it. Hiding the menu only asks for
+// that repaint: the windows below (this program's and others') answer it
+// in their own time, and a chosen menu item may still be fading out. So the
+// program goes on with its messages for a moment first (no input is taken
+// from the queue), then paints what is still due and waits for the frame to
+// reach the screen.
+constexpr DWORD catchUpMs = 150;
+
+void letTheScreenCatchUp() {
+    const DWORD start = GetTickCount();
+    for (DWORD waited = 0; waited < catchUpMs; waited = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, catchUpMs - waited, QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            DispatchMessageW(&msg);
+        }
+    }
+    if (HWND main = mainWindow()) RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    // With desktop composition, the frame now drawn reaches the screen.
+    static const SystemFunction<HRESULT()> dwmFlush{L"dwmapi.dll", "DwmFlush"};
+    if (dwmFlush) dwmFlush();
+}
+
 ScreenPick pickFromScreen() {
     if (running) return {};
+    letTheScreenCatchUp();
     const ScreenShot shot;
     if (!shot.taken()) return {ScreenPick::Outcome::NoScreen, 0};
     static const bool registered = [] {
