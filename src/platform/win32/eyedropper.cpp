@@ -16,6 +16,7 @@
 #include "platform/win32/window_class.h"
 #include "ui/loupe.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
