@@ -3,12 +3,14 @@
 // Colour codes go in and out as text: Ctrl+V or Shift+Insert pastes one, Ctrl+C
 // or Ctrl+Insert copies the picker's, Ctrl+Z takes back the last paste, and the
 // context menu offers the same; the pointer resting on it shows its code.
+// The eyedropper (the menu's last item, or I) takes a colour from the screen.
 #include "platform/win32/controls/control.h"
 
 #include "css/colour_code.h"
 #include "css/colour_text.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/eyedropper.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/system_functions.h"
@@ -50,6 +52,7 @@ constexpr NamedColour namedColours[] = {
 constexpr UINT namedColourCount = std::size(namedColours);
 constexpr UINT copyCodeCommand = 1;
 constexpr UINT pasteCodeCommand = 2;
+constexpr UINT fromScreenCommand = 3;
 constexpr UINT_PTR hintTimer = 1;
 constexpr UINT_PTR tipSettleTimer = 2;
 constexpr UINT tipSettleMs = 500;
@@ -193,8 +196,8 @@ struct ColorPicker final : ControlWindow {
 
     Colour colour() const override { return chosen; }
 
-    // The colour before the last paste, while Ctrl+Z can still bring it back.
-    std::optional<Colour> beforePaste;
+    // The colour before the last paste or eyedropper, while Ctrl+Z can still bring it back.
+    std::optional<Colour> beforeUndoable;
     bool hintShown = false;
 
     void onCreated() override { tellCodeTip(TTM_ADDTOOLW); }
@@ -370,8 +373,9 @@ struct ColorPicker final : ControlWindow {
     void setChosen(Colour colour) {
         Colour before = chosen;
         chosen = colour & 0x00FFFFFF;
-        // Only a paste can be taken back, and only until the colour changes otherwise.
-        beforePaste.reset();
+        // Only a paste or a colour from the screen can be taken back, and only
+        // until the colour changes otherwise.
+        beforeUndoable.reset();
         repaintNow();
         showCodeInTip();
         if (chosen != before) announceValueChange(hwnd);
@@ -397,6 +401,10 @@ struct ColorPicker final : ControlWindow {
             undoPaste();
             return true;
         }
+        if (!ctrl && !shift && key == 'I') {
+            takeFromScreen();
+            return true;
+        }
         if (!ctrl && !shift && key == VK_APPS) {
             showContextMenu(std::nullopt);
             return true;
@@ -408,13 +416,32 @@ struct ColorPicker final : ControlWindow {
         const ColourCode code = clipboardColour(hwnd);
         switch (code.kind) {
         case ColourCode::Kind::Colour: {
-            const Colour before = chosen;
-            setChosen(code.colour);
-            beforePaste = before;
+            setChosenUndoably(code.colour);
             return;
         }
         case ColourCode::Kind::Transparent: showHint(L"不支持透明颜色"); return;
         case ColourCode::Kind::NotAColour: showHint(L"剪贴板里没有颜色代码"); return;
+        }
+    }
+
+    // A change that Ctrl+Z right after it takes back.
+    void setChosenUndoably(Colour colour) {
+        const Colour before = chosen;
+        setChosen(colour);
+        beforeUndoable = before;
+    }
+
+    void takeFromScreen() {
+        ScreenPick pick;
+        {
+            // No code tip over the loupe, nor as it closes.
+            TipsQuiet quiet(hwnd);
+            pick = pickFromScreen();
+        }
+        switch (pick.outcome) {
+        case ScreenPick::Outcome::Taken: setChosenUndoably(pick.colour); return;
+        case ScreenPick::Outcome::Cancelled: return;
+        case ScreenPick::Outcome::NoScreen: showHint(L"无法读取屏幕画面，颜色未改变"); return;
         }
     }
 
@@ -423,8 +450,8 @@ struct ColorPicker final : ControlWindow {
     }
 
     void undoPaste() {
-        if (!beforePaste) return;
-        const Colour before = *beforePaste;
+        if (!beforeUndoable) return;
+        const Colour before = *beforeUndoable;
         setChosen(before);
     }
 
@@ -472,11 +499,13 @@ struct ColorPicker final : ControlWindow {
         const bool canPaste = clipboardColour(hwnd).kind == ColourCode::Kind::Colour;
         TipsQuiet quiet(hwnd);
         AppendMenuW(menu, MF_STRING | (canPaste ? 0 : MF_GRAYED), pasteCodeCommand, L"粘贴颜色代码");
+        AppendMenuW(menu, MF_STRING, fromScreenCommand, L"屏幕取色");
         UINT command = static_cast<UINT>(TrackPopupMenuEx(
             menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, hwnd, nullptr));
         DestroyMenu(menu);
         if (command == copyCodeCommand) copyCode();
         else if (command == pasteCodeCommand) pasteCode();
+        else if (command == fromScreenCommand) takeFromScreen();
     }
 
     void chooseMoreColours() {

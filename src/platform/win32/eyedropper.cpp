@@ -1,0 +1,394 @@
+// The screen is copied once at the start and shown, unchanged, in a topmost
+// window over every monitor; the loupe is drawn into that window. So the
+// pixels under the pointer cannot change while the user aims, the loupe never
+// sees itself, and every click lands on a window of ours: the mouse capture
+// alone would let a click over another program's window go to it (and
+// activate it) while no button is held. The window takes no activation, so
+// the keyboard stays where it was and its keys are read in the loop here.
+#include "platform/win32/eyedropper.h"
+
+#include "css/colour_text.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/system_functions.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_form.h"
+#include "platform/win32/window_class.h"
+#include "ui/loupe.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t className[] = L"QuorvelEyedropper";
+constexpr int codePoints = 9; // the code's font size at any scale
+constexpr COLORREF offScreen = RGB(0x80, 0x80, 0x80);
+
+// The whole virtual screen, in physical pixels, as it was at the start.
+class ScreenShot {
+public:
+    ScreenShot() {
+        left_ = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        top_ = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        width_ = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        height_ = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        if (width_ <= 0 || height_ <= 0) return;
+        HDC screen = GetDC(nullptr);
+        if (!screen) return;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_; // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = static_cast<HBITMAP>(
+            countedGdiObject(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0)));
+        dc_ = static_cast<HDC>(countedGdiObject(reinterpret_cast<HGDIOBJ>(CreateCompatibleDC(screen))));
+        if (bitmap_ && bits && dc_) {
+            old_ = SelectObject(dc_, bitmap_);
+            // CAPTUREBLT: layered windows (tooltips, other programs' effects) are on the screen too.
+            if (BitBlt(dc_, 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT)) {
+                GdiFlush();
+                bits_ = static_cast<const std::uint32_t*>(bits);
+            }
+        }
+        ReleaseDC(nullptr, screen);
+    }
+    ~ScreenShot() {
+        if (dc_) {
+            if (old_) SelectObject(dc_, old_);
+            if (DeleteDC(dc_)) --liveGdiObjects();
+        }
+        deleteGdiObject(bitmap_);
+    }
+    ScreenShot(const ScreenShot&) = delete;
+    ScreenShot& operator=(const ScreenShot&) = delete;
+
+    bool taken() const { return bits_ != nullptr; }
+    HDC dc() const { return dc_; }
+    RECT rect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    std::optional<Colour> at(int x, int y) const {
+        x -= left_;
+        y -= top_;
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
+        const std::uint32_t p = bits_[static_cast<size_t>(y) * width_ + x];
+        return rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+
+private:
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    const std::uint32_t* bits_ = nullptr;
+};
+
+// The DPI of a monitor where Windows keeps one per monitor, the system's otherwise.
+int dpiOfMonitor(HMONITOR monitor) {
+    static const SystemFunction<HRESULT(HMONITOR, int, UINT*, UINT*)> getDpiForMonitor{L"shcore.dll",
+                                                                                     "GetDpiForMonitor"};
+    UINT x = 0, y = 0;
+    if (monitor && getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, 0 /* effective */, &x, &y)) && x > 0)
+        return static_cast<int>(x);
+    return systemDpi();
+}
+
+bool intersects(const RECT& a, const RECT& b) {
+    RECT overlap;
+    return IntersectRect(&overlap, &a, &b) != FALSE;
+}
+
+class Session {
+public:
+    enum class State { Aiming, Taken, Cancelled };
+
+    explicit Session(const ScreenShot& shot) : shot_(shot), origin_{shot.rect().left, shot.rect().top} {}
+    ~Session() { deleteGdiObject(font_); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    State state = State::Aiming;
+    Colour taken = 0;
+    // The button pressed, whose release ends it (what the press decided).
+    std::optional<State> onRelease;
+    HWND window = nullptr;
+
+    // The pointer is at that screen point: the loupe goes there.
+    void pointAt(POINT p) {
+        pointer_ = p;
+        const RECT old = loupe_;
+        place();
+        if (!window) return;
+        HDC dc = GetDC(window);
+        if (!dc) return;
+        if (IsRectEmpty(&old) || intersects(old, loupe_)) {
+            RECT both;
+            UnionRect(&both, &old, &loupe_);
+            paint(dc, both);
+        } else {
+            paint(dc, loupe_);
+            paint(dc, old);
+        }
+        ReleaseDC(window, dc);
+    }
+    POINT pointer() const { return pointer_; }
+
+    // What taking the pixel under the pointer now ends in.
+    State take() {
+        const std::optional<Colour> colour = shot_.at(pointer_.x, pointer_.y);
+        taken = colour.value_or(0);
+        return colour ? State::Taken : State::Cancelled;
+    }
+
+    // Composes the screen copy and the loupe for a screen rectangle off
+    // screen and puts it on the window in one step.
+    void paint(HDC target, const RECT& screenArea) {
+        const RECT client{screenArea.left - origin_.x, screenArea.top - origin_.y, screenArea.right - origin_.x,
+                          screenArea.bottom - origin_.y};
+        if (IsRectEmpty(&client)) return;
+        BufferedPaint buffer(target, client);
+        HDC dc = buffer.dc();
+        if (!dc) return;
+        // Drawn in screen coordinates.
+        SetViewportOrgEx(dc, -screenArea.left, -screenArea.top, nullptr);
+        const RECT all = shot_.rect();
+        BitBlt(dc, screenArea.left, screenArea.top, screenArea.right - screenArea.left,
+               screenArea.bottom - screenArea.top, shot_.dc(), screenArea.left - all.left,
+               screenArea.top - all.top, SRCCOPY);
+        if (intersects(screenArea, loupe_)) drawLoupe(dc);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        buffer.finish();
+    }
+
+private:
+    const ScreenShot& shot_;
+    POINT origin_;
+    POINT pointer_{};
+    RECT loupe_{};
+    loupe::Size size_{};
+    int dpi_ = 0;
+    HFONT font_ = nullptr;
+
+    // Where the loupe goes for the pointer, sized for the pointer's monitor.
+    void place() {
+        HMONITOR monitor = MonitorFromPoint(pointer_, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        RECT area = shot_.rect();
+        if (monitor && GetMonitorInfoW(monitor, &info)) area = info.rcMonitor;
+        const int dpi = dpiOfMonitor(monitor);
+        if (dpi != dpi_) {
+            dpi_ = dpi;
+            size_ = loupe::sizeAt(dpi);
+            deleteGdiObject(font_);
+            LOGFONTW lf{};
+            GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+            lf.lfHeight = -MulDiv(codePoints, dpi, 72);
+            lf.lfWidth = 0;
+            font_ = static_cast<HFONT>(countedGdiObject(CreateFontIndirectW(&lf)));
+        }
+        const loupe::Point at =
+            loupe::placeBeside({pointer_.x, pointer_.y}, size_.width, size_.height,
+                               layout::scaled(loupe::designGap, dpi), {area.left, area.top, area.right, area.bottom});
+        loupe_ = {at.x, at.y, at.x + size_.width, at.y + size_.height};
+    }
+
+    void drawLoupe(HDC dc) const {
+        const RECT& r = loupe_;
+        const int b = size_.border, z = size_.zoom, half = loupe::pixelsAcross / 2;
+        fillRect(dc, r, RGB(0, 0, 0));
+        const int x0 = r.left + b, y0 = r.top + b;
+        for (int j = 0; j < loupe::pixelsAcross; ++j)
+            for (int i = 0; i < loupe::pixelsAcross; ++i) {
+                const RECT cell{x0 + i * z, y0 + j * z, x0 + (i + 1) * z, y0 + (j + 1) * z};
+                fillRect(dc, cell, shot_.at(pointer_.x - half + i, pointer_.y - half + j).value_or(offScreen));
+            }
+        // The centre pixel framed black outside, white inside: seen on any colour.
+        RECT centre{x0 + half * z, y0 + half * z, x0 + (half + 1) * z, y0 + (half + 1) * z};
+        InflateRect(&centre, b, b);
+        frame(dc, centre, b, RGB(0, 0, 0));
+        InflateRect(&centre, -b, -b);
+        frame(dc, centre, b, RGB(0xFF, 0xFF, 0xFF));
+        // The code below the pixels.
+        RECT strip{x0, y0 + loupe::pixelsAcross * z + b, r.right - b, r.bottom - b};
+        fillRect(dc, strip, RGB(0xFF, 0xFF, 0xFF));
+        const std::optional<Colour> centreColour = shot_.at(pointer_.x, pointer_.y);
+        if (!centreColour) return;
+        const std::wstring code = widen(cssColourText(*centreColour));
+        SelectedObject font(dc, fontOrStock(font_));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        DrawTextW(dc, code.c_str(), -1, &strip, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    }
+
+    static void frame(HDC dc, const RECT& r, int width, COLORREF colour) {
+        fillRect(dc, {r.left, r.top, r.right, r.top + width}, colour);
+        fillRect(dc, {r.left, r.bottom - width, r.right, r.bottom}, colour);
+        fillRect(dc, {r.left, r.top, r.left + width, r.bottom}, colour);
+        fillRect(dc, {r.right - width, r.top, r.right, r.bottom}, colour);
+    }
+};
+
+Session* running = nullptr;
+
+POINT screenPointOf(HWND window, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Session* s = running;
+    if (!s) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
+    case WM_MOUSEMOVE: s->pointAt(screenPointOf(window, lParam)); return 0;
+    // Taken at the press, ended at the release: the release must not reach
+    // whatever window lies there once this one is gone (a right one would
+    // open its context menu).
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        s->pointAt(screenPointOf(window, lParam));
+        s->onRelease = s->take();
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: s->onRelease = Session::State::Cancelled; return 0;
+    case WM_RBUTTONUP:
+    case WM_LBUTTONUP:
+        if (s->onRelease) s->state = *s->onRelease;
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        RECT area = ps.rcPaint;
+        OffsetRect(&area, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN));
+        s->paint(dc, area);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// The keys while aiming; true when the key ends it.
+void onKey(Session& s, WPARAM key) {
+    const int step = GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+    POINT p = s.pointer();
+    switch (key) {
+    case VK_RETURN: s.state = s.take(); return;
+    case VK_ESCAPE: s.state = Session::State::Cancelled; return;
+    case VK_LEFT: p.x -= step; break;
+    case VK_RIGHT: p.x += step; break;
+    case VK_UP: p.y -= step; break;
+    case VK_DOWN: p.y += step; break;
+    default: return;
+    }
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    p.x = std::max<int>(left, std::min<int>(p.x, left + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1));
+    p.y = std::max<int>(top, std::min<int>(p.y, top + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1));
+    SetCursorPos(p.x, p.y);
+    s.pointAt(p);
+}
+
+} // namespace
+
+// What a menu that just closed covered is painted again before the screen is
+// copied, or the copy would still show it. Hiding the menu only asks for
+// that repaint: the windows below (this program's and others') answer it
+// in their own time, and a chosen menu item may still be fading out. So the
+// program goes on with its messages for a moment first (no input is taken
+// from the queue), then paints what is still due and waits for the frame to
+// reach the screen.
+constexpr DWORD catchUpMs = 150;
+
+void letTheScreenCatchUp() {
+    const DWORD start = GetTickCount();
+    for (DWORD waited = 0; waited < catchUpMs; waited = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, catchUpMs - waited, QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            DispatchMessageW(&msg);
+        }
+    }
+    if (HWND main = mainWindow()) RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    // With desktop composition, the frame now drawn reaches the screen.
+    static const SystemFunction<HRESULT()> dwmFlush{L"dwmapi.dll", "DwmFlush"};
+    if (dwmFlush) dwmFlush();
+}
+
+ScreenPick pickFromScreen() {
+    if (running) return {};
+    letTheScreenCatchUp();
+    const ScreenShot shot;
+    if (!shot.taken()) return {ScreenPick::Outcome::NoScreen, 0};
+    static const bool registered = [] {
+        registerWindowClass(GetModuleHandleW(nullptr), className, 0, windowProc, IDC_CROSS);
+        return true;
+    }();
+    (void)registered;
+    Session session(shot);
+    running = &session;
+    const RECT all = shot.rect();
+    POINT start;
+    GetCursorPos(&start);
+    session.pointAt(start);
+    session.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, className, L"", WS_POPUP,
+                                     all.left, all.top, all.right - all.left, all.bottom - all.top, mainWindow(),
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!session.window) {
+        running = nullptr;
+        return {ScreenPick::Outcome::NoScreen, 0};
+    }
+    ShowWindow(session.window, SW_SHOWNOACTIVATE);
+    UpdateWindow(session.window);
+    SetCapture(session.window);
+    SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+
+    MSG msg;
+    while (session.state == Session::State::Aiming) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            // The program is ending: the loop above must see the quit too.
+            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+            session.state = Session::State::Cancelled;
+            break;
+        }
+        switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: onKey(session, msg.wParam); continue;
+        // No key does anything else meanwhile, nor types.
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+        case WM_DEADCHAR:
+        case WM_SYSDEADCHAR: continue;
+        default: break;
+        }
+        DispatchMessageW(&msg);
+        // Another window took the mouse (a system box, another program): that ends it.
+        if (session.state == Session::State::Aiming && GetCapture() != session.window)
+            session.state = Session::State::Cancelled;
+    }
+    if (GetCapture() == session.window) ReleaseCapture();
+    DestroyWindow(session.window);
+    running = nullptr;
+    if (session.state != Session::State::Taken) return {};
+    return {ScreenPick::Outcome::Taken, session.taken};
+}
+
+} // namespace win32
