@@ -16,6 +16,9 @@
 //   ui_bench preview [moves]
 //                      CPU time per 1000 pointer moves over bare page area,
 //                      against the same moves over the minimal window
+//   ui_bench eyedropper [moves]
+//                      CPU time per 1000 pointer moves with the eyedropper's
+//                      loupe up, against the same moves over bare page area
 //   ui_bench memory [runs]
 //                      committed private bytes after start, against the
 //                      minimal window's
@@ -413,6 +416,54 @@ int preview(int moves) {
     return 0;
 }
 
+// --- The eyedropper ---------------------------------------------------------
+
+// CPU per 1000 pointer moves with the eyedropper's loupe following the pointer,
+// beside the same moves over bare page area (the preview's), in one program,
+// blocks alternating.
+int eyedropper(int moves) {
+    App app(L"", false);
+    if (!app.started()) return 1;
+    HWND picker = app.control("颜色选择器3");
+    // A click opens the picker's drop-down; Esc closes it and leaves the focus there.
+    click(picker);
+    if (!waitUntil([] { return openMenu() != nullptr; })) return 1;
+    press(VK_ESCAPE);
+    if (!waitUntil([] { return openMenu() == nullptr; }) || focusedControl(app) != picker) return 1;
+    POINT origin{0, 0};
+    ClientToScreen(app.control("分组框1"), &origin);
+    POINT a{origin.x + atScale(680), origin.y + atScale(150)}, b{a.x + 10, a.y + 10};
+    std::vector<double> loupe, bare;
+    const int blocks = 5;
+    for (int i = 0; i < blocks; ++i) {
+        bare.push_back(cpuPerThousandMoves(app.process(), a, b, moves));
+        press('I');
+        settle(500);
+        // The eyedropper's window lies over the whole screen while it runs.
+        HWND over = GetAncestor(WindowFromPoint(a), GA_ROOT);
+        DWORD overPid = 0;
+        GetWindowThreadProcessId(over, &overPid);
+        if (over == app.window() || overPid != app.processId()) {
+            std::fprintf(stderr, "the eyedropper did not start\n");
+            return 1;
+        }
+        loupe.push_back(cpuPerThousandMoves(app.process(), a, b, moves));
+        press(VK_ESCAPE);
+        settle(500);
+        if (focusedControl(app) != picker) {
+            std::fprintf(stderr, "the eyedropper did not give the focus back to the picker\n");
+            return 1;
+        }
+    }
+    Stats sl = statsOf(loupe), sb = statsOf(bare);
+    std::printf("eyedropper: CPU time per 1000 pointer moves with the loupe up, %d blocks of %d moves each\n", blocks,
+                moves);
+    printFigure("the loupe following the pointer", sl, "ms");
+    printFigure("the same moves over bare page area", sb, "ms");
+    std::printf("  %-38s %9.2f\n", "ratio loupe / bare area", sb.median > 0 ? sl.median / sb.median : 0.0);
+    return 0;
+}
+
 // --- Idle memory ----------------------------------------------------------------
 
 int memory(int runs) {
@@ -449,7 +500,8 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"pages") return pages(count > 0 ? count : 7);
     if (what == L"generate") return generate(count > 0 ? count : 99);
     if (what == L"preview") return preview(count > 0 ? count : 3000);
+    if (what == L"eyedropper") return eyedropper(count > 0 ? count : 3000);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | startup-against runs program earlier | pages|generate|preview|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | startup-against runs program earlier | pages|generate|preview|eyedropper|memory [count]\n");
     return 2;
 }
