@@ -75,22 +75,6 @@ void printRatio(const char* what, double ratio, double goal) {
 
 // --- Start-up -----------------------------------------------------------------
 
-struct Search {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK findVisible(HWND hwnd, LPARAM param) {
-    auto* s = reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == s->pid && IsWindowVisible(hwnd) && GetWindow(hwnd, GW_OWNER) == nullptr) {
-        s->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The caption strip of a top-level window, and a page-1 control's rectangle
 // ("按钮1"), or the same place in the minimal window's client area.
 std::vector<RECT> startupAreas(HWND window) {
@@ -116,22 +100,22 @@ double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, dou
     moveTo(0, 0);
     Process process(exe);
     if (!process.started()) return -1;
-    Search s{process.id(), nullptr};
+    HWND found = nullptr;
     const int controlsWanted = isProgram ? 1 : 0;
     double ms = settledAt(
         [&]() -> std::vector<RECT> {
-            if (!s.found) EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s));
-            if (!s.found) return {};
+            if (!found) found = visibleTopLevel(process.id());
+            if (!found) return {};
             // The program's window is visible before its controls are found
             // under it only for a moment; until then there is nothing to see.
             if (controlsWanted) {
-                HWND button = controlIn(s.found, "按钮1");
+                HWND button = controlIn(found, "按钮1");
                 if (!button || !IsWindowVisible(button)) return {};
             }
-            return startupAreas(s.found);
+            return startupAreas(found);
         },
         process.startedAtMs(), quietMs, limitMs);
-    process.close(s.found, 5000);
+    process.close(found, 5000);
     return ms;
 }
 
@@ -141,34 +125,42 @@ std::vector<ProfileMark> profileOneStart(const std::wstring& exe, double limitMs
     const std::wstring path = temporaryFile(L"qpf");
     Process process(exe, L"", {{L"QUORVEL_PROFILE", path}});
     if (!process.started()) return {};
-    Search s{process.id(), nullptr};
-    waitUntil([&] { return EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s)), s.found != nullptr; },
-              static_cast<int>(limitMs));
+    HWND found = nullptr;
+    waitUntil([&] { return (found = visibleTopLevel(process.id())) != nullptr; }, static_cast<int>(limitMs));
     pause(static_cast<int>(limitMs / 10));
-    process.close(s.found, 5000);
+    process.close(found, 5000);
     std::vector<ProfileMark> marks = readProfile(path, process.startedAtMs());
     DeleteFileW(path.c_str());
     return marks;
 }
 
-int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& baseline) {
+// The starts of the program and of another, alternating, so a slow phase of
+// the machine hits both alike; false when a start never settled. The other is
+// a build of the program too, or a window without the program's controls.
+bool alternateStarts(int runs, const std::wstring& program, const std::wstring& other, bool otherIsProgram,
+                     std::vector<double>& p, std::vector<double>& o) {
     // Settled means unchanged for this long; qemu's 32-bit programs get more.
     const double quiet = static_cast<double>(timeBoundFor(program, 600)),
                  limit = static_cast<double>(timeBoundFor(program, 15000));
-    std::vector<double> p, b;
     timeOneStart(program, true, quiet, limit); // the first start warms Wine's caches for both
-    timeOneStart(baseline, false, quiet, limit);
+    timeOneStart(other, otherIsProgram, quiet, limit);
     for (int i = 0; i < runs; ++i) {
-        // Alternating, so a slow phase of the machine hits both alike.
-        double bi = timeOneStart(baseline, false, quiet, limit);
+        double oi = timeOneStart(other, otherIsProgram, quiet, limit);
         double pi = timeOneStart(program, true, quiet, limit);
-        if (bi < 0 || pi < 0) {
+        if (oi < 0 || pi < 0) {
             std::fprintf(stderr, "a start never settled\n");
-            return 1;
+            return false;
         }
-        b.push_back(bi);
+        o.push_back(oi);
         p.push_back(pi);
     }
+    return true;
+}
+
+int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& baseline) {
+    const double limit = static_cast<double>(timeBoundFor(program, 15000));
+    std::vector<double> p, b;
+    if (!alternateStarts(runs, program, baseline, false, p, b)) return 1;
     Stats sp = statsOf(p), sb = statsOf(b);
     std::printf("startup of the %ls build: process start to the first complete paint, %d alternating runs\n",
                 label.c_str(), runs);
@@ -201,21 +193,8 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
 // Two builds of the program, started alternately and timed alike: how a
 // change moved the start-up, measured side by side in one run.
 int startupAgainst(int runs, const std::wstring& program, const std::wstring& earlier) {
-    const double quiet = static_cast<double>(timeBoundFor(program, 600)),
-                 limit = static_cast<double>(timeBoundFor(program, 15000));
     std::vector<double> p, e;
-    timeOneStart(program, true, quiet, limit);
-    timeOneStart(earlier, true, quiet, limit);
-    for (int i = 0; i < runs; ++i) {
-        double ei = timeOneStart(earlier, true, quiet, limit);
-        double pi = timeOneStart(program, true, quiet, limit);
-        if (ei < 0 || pi < 0) {
-            std::fprintf(stderr, "a start never settled\n");
-            return 1;
-        }
-        e.push_back(ei);
-        p.push_back(pi);
-    }
+    if (!alternateStarts(runs, program, earlier, true, p, e)) return 1;
     Stats sp = statsOf(p), se = statsOf(e);
     std::printf("startup, this build against an earlier one: process start to the first complete paint, %d alternating runs\n",
                 runs);

@@ -180,13 +180,15 @@ BOOL CALLBACK findTopLevelProc(HWND hwnd, LPARAM param) {
     GetWindowThreadProcessId(hwnd, &pid);
     if (f->pid && pid != f->pid) return TRUE;
     if (!IsWindowVisible(hwnd)) return TRUE;
-    wchar_t title[256] = {};
-    GetWindowTextW(hwnd, title, 256);
-    if (f->title == title) {
-        f->found = hwnd;
-        return FALSE;
+    if (f->title.empty()) { // any window of its own, not a box or a menu it owns
+        if (GetWindow(hwnd, GW_OWNER)) return TRUE;
+    } else {
+        wchar_t title[256] = {};
+        GetWindowTextW(hwnd, title, 256);
+        if (f->title != title) return TRUE;
     }
-    return TRUE;
+    f->found = hwnd;
+    return FALSE;
 }
 
 struct FindById {
@@ -284,6 +286,12 @@ int App::countInTrace(const std::string& line) const {
     int n = 0;
     for (const std::string& l : trace()) n += l == line;
     return n;
+}
+
+HWND visibleTopLevel(DWORD pid) {
+    FindTopLevel f{L"", pid, nullptr};
+    EnumWindows(findTopLevelProc, reinterpret_cast<LPARAM>(&f));
+    return f.found;
 }
 
 HWND findTopLevel(const std::wstring& title, DWORD pid, int timeoutMs) {

@@ -96,6 +96,8 @@ private:
 // The control with the layout ID of this name among a window's descendants.
 HWND controlIn(HWND topLevel, const char* name);
 
+// A visible top-level window of the process that no other window owns, now; or nullptr.
+HWND visibleTopLevel(DWORD pid);
 // The top-level window of a process with this title (any process when pid is 0).
 HWND findTopLevel(const std::wstring& title, DWORD pid = 0, int timeoutMs = 5000);
 
