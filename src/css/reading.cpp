@@ -5,6 +5,7 @@
 #include "css/colour_text.h"
 #include "css/nav_css.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -56,6 +57,10 @@ const std::vector<Rule>& navRules() {
     }();
     return rules;
 }
+
+// Colour and number values and selectors are short: a value longer than this
+// is not one, and the rest of a long text is not searched for its end.
+constexpr std::size_t longestShortValue = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -122,6 +127,33 @@ std::size_t matchRuleStart(std::string_view text, std::size_t at, const Rule** m
     return none;
 }
 
+// The ");}" that closes the line, blanks after it allowed; none when the line
+// ends otherwise or the ");}" would begin before `from`.
+std::size_t lineClosingEnd(std::string_view text, std::size_t from, std::size_t lineEnd) {
+    while (lineEnd > from && (text[lineEnd - 1] == ' ' || text[lineEnd - 1] == '\t')) --lineEnd;
+    if (lineEnd < from + 3 || text.substr(lineEnd - 3, 3) != ");}") return none;
+    return lineEnd - 3;
+}
+
+// After blanks: the end of the line or of the text, or the start of a rule,
+// a comment, an at-rule, a tag or the end of a block: a selector is a run of
+// the characters selectors are made of, ending in "{".
+bool beginsRuleOrLineEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    if (at == text.size() || isLineEnd(text[at])) return true;
+    const char first = text[at];
+    if (first == '}' || first == '@' || first == '<' || text.substr(at, 2) == "/*") return true;
+    constexpr std::string_view selectorCharacters = ".#-_ \t>+~,:*[]=\"'|^$";
+    const std::size_t longest = std::min(text.size(), at + longestShortValue);
+    for (std::size_t i = at; i < longest; ++i) {
+        const char c = text[i];
+        if (c == '{') return i > at;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter && static_cast<unsigned char>(c) < 0x80 && selectorCharacters.find(c) == none) return false;
+    }
+    return false;
+}
+
 // The first position at or after `from` where `test` holds, remembered: the
 // reading only moves forward, so a long text is searched once, not once for
 // every rule found in it.
@@ -146,10 +178,6 @@ private:
     std::size_t searchedFrom_ = 0;
     std::size_t found_ = none;
 };
-
-// Colour and number values are short: a value longer than this is not one, and
-// the rest of a long text is not searched for its end.
-constexpr std::size_t longestShortValue = 256;
 
 // The value's text up to the rule's first ";" or "}", or none.
 std::optional<std::string_view> shortValue(std::string_view text, std::size_t at, std::size_t& resume) {
@@ -224,13 +252,14 @@ NavReading readNavigationCss(std::string_view css) {
 
     auto lineEnds = ForwardSearch(css, [css](std::size_t at) { return isLineEnd(css[at]); });
     auto exactEnds = ForwardSearch(css, [css](std::size_t at) { return css.substr(at, 3) == ");}"; });
-    // The program's own end of an address: ");}" closing its line or the text,
-    // or followed on the same line by the next rule when the lines were joined.
-    auto ownEnds = ForwardSearch(css, [css](std::size_t at) {
-        if (css.substr(at, 3) != ");}") return false;
-        std::size_t next = at + 3;
-        while (next < css.size() && (css[next] == ' ' || css[next] == '\t')) ++next;
-        return next == css.size() || isLineEnd(css[next]) || matchRuleStart(css, next, nullptr) != none;
+    // A rule of the program's starting here.
+    auto ruleStarts = ForwardSearch(css, [css](std::size_t at) {
+        return css[at] == '.' && matchRuleStart(css, at, nullptr) != none;
+    });
+    // The program's own end of an address when the rules were joined: ");}"
+    // followed by the end of the line or of the text, or by the next rule.
+    auto joinedEnds = ForwardSearch(css, [css](std::size_t at) {
+        return css.substr(at, 3) == ");}" && beginsRuleOrLineEnd(css, at + 3);
     });
     // A reformatted end: ")" and then "}", with blanks or a ";" between.
     auto looseEnds = ForwardSearch(css, [css](std::size_t at) {
@@ -262,11 +291,18 @@ NavReading readNavigationCss(std::string_view css) {
             if (code.kind == ColourCode::Kind::Colour) noteValue(slot, code.colour, {});
             else noteUnreadable(slot);
         } else if (rule->after.starts_with(")")) {
-            // An address: exactly as written, up to the program's own end of
-            // the rule on the same line, else up to a reformatted end.
-            const std::size_t lineEnd = lineEnds.next(valueAt);
-            std::size_t end = ownEnds.next(valueAt), resume = end + 3;
-            if (end >= lineEnd) end = exactEnds.next(valueAt), resume = end + 3;
+            // An address: exactly as written. It cannot hold a line break, so
+            // it ends on its own line: at the program's own ");}" that closes
+            // the line when no other rule of the program shares it, else at
+            // the ");}" before the next rule, else at the first ");}", else
+            // at a reformatted end.
+            std::size_t lineEnd = lineEnds.next(valueAt);
+            if (lineEnd == none) lineEnd = css.size();
+            std::size_t end = none;
+            if (ruleStarts.next(valueAt) >= lineEnd) end = lineClosingEnd(css, valueAt, lineEnd);
+            if (end == none) end = joinedEnds.next(valueAt);
+            if (end >= lineEnd) end = exactEnds.next(valueAt);
+            std::size_t resume = end + 3;
             if (end >= lineEnd) {
                 end = looseEnds.next(valueAt);
                 if (end != none) resume = css.find('}', end) + 1;

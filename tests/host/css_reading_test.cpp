@@ -163,6 +163,8 @@ TEST(CssReading, ReadsEverySettingWhateverWasDoneToTheText) {
         {"no line end after the last rule", joined(designLines()).substr(0, joined(designLines()).size() - 2)},
         {"blanks and line breaks added", spacedDesignCss()},
         {"another order", joined(reversed)},
+        {"one line in another order", joined(reversed, "")},
+        {"one line with editor rules", joined(withEditorRules, "")},
         {"upper-case hex", upperHex(joined(designLines()))},
         {"editor rules in between", joined(withEditorRules)},
         {"inside a style element", "<style>\r\n" + joined(designLines()) + "</style>"},
@@ -364,10 +366,12 @@ TEST(CssReading, GenerateReadGenerateGivesTheSameBytes) {
         style.setText(menuSidePadding, randomNumber());
         style.setText(level2BottomSpace, randomNumber());
         const std::string css = navigationCss(style);
-        const NavReading reading = readNavigationCss(css);
-        ASSERT_EQ(navigationCss(reading.style), css) << "round " << round;
-        ASSERT_EQ(reading.foundCount(), navSlotCount) << "round " << round;
-        ASSERT_TRUE(reading.problems.empty()) << "round " << round;
+        for (const std::string& text : {css, replacedAll(css, "\r\n", "\n")}) {
+            const NavReading reading = readNavigationCss(text);
+            ASSERT_EQ(navigationCss(reading.style), css) << "round " << round;
+            ASSERT_EQ(reading.foundCount(), navSlotCount) << "round " << round;
+            ASSERT_TRUE(reading.problems.empty()) << "round " << round;
+        }
     }
 }
 
