@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <random>
 #include <string>
@@ -147,7 +148,7 @@ TEST(CssReading, ReadsEverySettingWhateverWasDoneToTheText) {
     std::vector<std::string> withEditorRules = designLines();
     withEditorRules.insert(withEditorRules.begin() + 6, ".x .popup-content{background:#ffffff;}");
     withEditorRules.insert(withEditorRules.begin() + 3, ".x,.popup-content{background:#ffffff;}");
-    withEditorRules.insert(withEditorRules.begin() + 1, "/* .skin-box-bd{background:#ffffff;} */");
+    withEditorRules.insert(withEditorRules.begin() + 1, "/* .skin-box-bd{background:#ffffff;}\r\n.popup-content{background:#ffffff;} */");
     withEditorRules.insert(withEditorRules.begin(), "@media (max-width:600px){.foo{color:red}}");
     withEditorRules.push_back(".popup-content-x{background:#ffffff;}");
 
@@ -392,14 +393,18 @@ TEST(CssReading, AMegabyteAddressAndALongTextOfRuleStarts) {
     // text is searched once, not once for every rule.
     std::string starts;
     while (starts.size() < (1u << 20)) starts += ".menu-list .link .popup-icon{background:url(x}";
+    const auto began = std::chrono::steady_clock::now();
     const NavReading unended = readNavigationCss(starts);
+    // Read once it takes some milliseconds; searched again for every rule, half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
     EXPECT_EQ(unended.foundCount(), 0u);
     EXPECT_EQ(unended.problems[index(level1IconUrl)].problem, ReadProblem::unreadable);
 }
 
 TEST(CssReading, BackgroundAddressExactlyAsWritten) {
     const std::string addresses[] = {"", " ", "http://img.example/a b \"c\" 'd' (e).jpg", "a);b", "a);background-repeat:x",
-                                     "http://图片.店铺/背景 1920.jpg", "x);}"};
+                                     "http://图片.店铺/背景 1920.jpg", "x);}",
+                                     "x);background-repeat:no-repeat;background-position:center;background-attachment:fixed;}y"};
     for (const std::string& address : addresses) {
         const std::string css = backgroundCss(address);
         for (const std::string& text : {css, css + "\r\n", "\r\n  " + css + "  \n", ".x{color:red}" + css})

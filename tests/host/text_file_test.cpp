@@ -104,6 +104,11 @@ TEST(TextFile, RefusesWhatIsNotText) {
         const auto decoded = textFile::decode(bytesOf(c.bytes), std::ref(fake));
         EXPECT_FALSE(decoded.text) << c.name;
         EXPECT_EQ(decoded.refusal, textFile::Refusal::notText) << c.name;
+        // A zero byte without a mark is refused whatever the code page would make of it.
+        const bool marked = c.bytes.starts_with("\xFF\xFE") || c.bytes.starts_with("\xEF\xBB\xBF");
+        if (!marked && c.bytes.find('\0') != std::string::npos) {
+            EXPECT_EQ(fake.calls, 0) << c.name;
+        }
     }
     // A decoder that hands back something other than UTF-8 is not trusted either.
     const auto bad = textFile::decode(bytesOf("\x81"), [](std::string_view) { return std::string("\xFF"); });
