@@ -369,9 +369,12 @@ std::optional<std::string> readBackgroundCss(std::string_view css) {
     std::size_t lineEnd = css.find_first_of("\r\n", valueAt);
     if (lineEnd == none) lineEnd = css.size();
     const std::string_view line = css.substr(valueAt, lineEnd - valueAt);
-    // The program's own end closing the line, else its first appearance on
-    // the line, else the first place where a reformatted end matches.
-    if (line.ends_with(ruleEnd)) return std::string(line.substr(0, line.size() - ruleEnd.size()));
+    // The program's own end closing the line (blanks after it allowed), else
+    // its first appearance on the line, else the first place where a
+    // reformatted end matches.
+    std::string_view closed = line;
+    while (closed.ends_with(' ') || closed.ends_with('\t')) closed.remove_suffix(1);
+    if (closed.ends_with(ruleEnd)) return std::string(closed.substr(0, closed.size() - ruleEnd.size()));
     if (const std::size_t end = line.find(ruleEnd); end != none) return std::string(line.substr(0, end));
     for (std::size_t end = line.find(')'); end != none; end = line.find(')', end + 1))
         if (matchLoosely(css, valueAt + end, ruleEnd) != none) return std::string(line.substr(0, end));
