@@ -214,7 +214,7 @@ std::optional<std::string> boxNumber(std::string_view text) {
 // What the rules of one slot said.
 struct SlotReading {
     bool seen = false;       // a rule of the slot was found
-    bool readable = false;   // one of them could be read; `value` holds the first
+    bool readable = false;   // one of them could be read: `colour` or `text` holds the first
     bool differs = false;    // another one said something else, or could not be read
     bool unreadable = false; // one of them could not be read
     Colour colour = 0;
