@@ -1,5 +1,5 @@
 // The runtime's own windows: the main window, the controls and the
-// eyedropper's screen. Each is an object deriving from RuntimeWindow, found
+// eyedropper's window. Each is an object deriving from RuntimeWindow, found
 // from its handle in one table. A window of one of the runtime's own classes
 // gets every message through RuntimeWindow::procedure, which enters the object
 // given to CreateWindowEx (creationParameter()) at WM_NCCREATE, hands each
