@@ -1,7 +1,9 @@
 // A small program on the form runtime whose start routine is chosen by the
-// test that runs it: calls that cannot be resolved, and the library search.
+// test that runs it: calls that cannot be resolved, the library search, and a
+// window of the runtime's own.
 #include "platform/library_function.h"
 #include "platform/runtime.h"
+#include "platform/win32/runtime_window.h"
 #include "platform/win32/win32_form.h"
 
 #include <objbase.h>
@@ -48,6 +50,22 @@ constexpr LibraryFunction<void(HWND window, BOOL accept)> dragAcceptFiles{"Shell
 
 void exitHook() { win32::theForm().trace("exit-hook"); }
 
+// A window of one of the runtime's own classes that notes what reached its object.
+class ProbeWindow final : public win32::RuntimeWindow {
+public:
+    bool sawCreate = false;
+    HWND create() {
+        return CreateWindowExW(0, L"QuorvelProbeWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), creationParameter());
+    }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE) sawCreate = true;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
 int probeStart() {
     runtime::registerExitHook(exitHook);
     Form& form = win32::theForm();
@@ -82,6 +100,15 @@ int probeStart() {
         HRESULT multi = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         form.trace(multi == RPC_E_CHANGED_MODE ? "apartment single-threaded" : "apartment " + std::to_string(multi));
         if (SUCCEEDED(multi)) CoUninitialize();
+    } else if (what == "window-table") {
+        win32::registerWindowClass({.name = L"QuorvelProbeWindow"});
+        ProbeWindow window;
+        HWND made = window.create();
+        const bool found = made && window.hwnd == made && window.sawCreate && win32::windowOf(made) == &window;
+        form.trace(found ? "created found" : "created lost");
+        DestroyWindow(made);
+        // The object may go now: a later window given the same handle must not reach it.
+        form.trace(win32::windowOf(made) ? "destroyed still found" : "destroyed forgotten");
     } else if (what == "search") {
         int metrics = getSystemMetrics(form, SM_CXSCREEN);
         form.trace("metrics " + std::to_string(metrics));

@@ -1,6 +1,7 @@
 // The form runtime's process-level services, through a probe program built
-// on it: the fatal-error box for calls that cannot be resolved, and a library
-// search that never takes a system library from beside the program.
+// on it: the fatal-error box for calls that cannot be resolved, a library
+// search that never takes a system library from beside the program, and the
+// lookup that takes a window of the runtime's own to its object.
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +151,13 @@ TEST(ComApartment, TheGuiThreadIsASingleThreadedApartmentBeforeTheStartRoutine) 
     ProbeRun run(L"apartment");
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(run.traced(), "apartment single-threaded\r\nend\r\nexit-hook\r\n");
+}
+
+// Each window of the runtime's own classes reaches its object from its first
+// messages (WM_CREATE included) through the lookup by handle, and the lookup
+// forgets the handle when the window is destroyed.
+TEST(RuntimeWindows, AWindowReachesItsObjectFromItsCreationUntilItIsDestroyed) {
+    ProbeRun run(L"window-table");
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.traced(), "created found\r\ndestroyed forgotten\r\nend\r\nexit-hook\r\n");
 }

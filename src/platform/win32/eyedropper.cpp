@@ -10,10 +10,11 @@
 #include "css/colour_text.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/runtime_window.h"
 #include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
-#include "platform/win32/window_class.h"
 #include "ui/loupe.h"
 
 #include <algorithm>
@@ -48,31 +49,21 @@ public:
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bitmap_ = static_cast<HBITMAP>(
-            countedGdiObject(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0)));
-        dc_ = static_cast<HDC>(countedGdiObject(reinterpret_cast<HGDIOBJ>(CreateCompatibleDC(screen))));
-        if (bitmap_ && bits && dc_) {
-            old_ = SelectObject(dc_, bitmap_);
-            // CAPTUREBLT: layered windows (tooltips, other programs' effects) are on the screen too.
-            if (BitBlt(dc_, 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT)) {
-                GdiFlush();
-                bits_ = static_cast<const std::uint32_t*>(bits);
-            }
+        picture_.emplace(screen, static_cast<HBITMAP>(countedGdiObject(
+                                     CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0))));
+        // CAPTUREBLT: layered windows (tooltips, other programs' effects) are on the screen too.
+        if (picture_->ready() && bits &&
+            BitBlt(picture_->dc(), 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT)) {
+            GdiFlush();
+            bits_ = static_cast<const std::uint32_t*>(bits);
         }
         ReleaseDC(nullptr, screen);
-    }
-    ~ScreenShot() {
-        if (dc_) {
-            if (old_) SelectObject(dc_, old_);
-            if (DeleteDC(dc_)) --liveGdiObjects();
-        }
-        deleteGdiObject(bitmap_);
     }
     ScreenShot(const ScreenShot&) = delete;
     ScreenShot& operator=(const ScreenShot&) = delete;
 
     bool taken() const { return bits_ != nullptr; }
-    HDC dc() const { return dc_; }
+    HDC dc() const { return picture_ ? picture_->dc() : nullptr; }
     RECT rect() const { return {left_, top_, left_ + width_, top_ + height_}; }
     std::optional<Colour> at(int x, int y) const {
         x -= left_;
@@ -84,9 +75,7 @@ public:
 
 private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    HBITMAP bitmap_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    std::optional<BitmapDc> picture_;
     const std::uint32_t* bits_ = nullptr;
 };
 
@@ -105,28 +94,41 @@ bool intersects(const RECT& a, const RECT& b) {
     return IntersectRect(&overlap, &a, &b) != FALSE;
 }
 
-class Session {
+POINT screenPointOf(HWND window, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+// One pick: the screen's copy, the loupe, and the window that shows them.
+class Session final : public RuntimeWindow {
 public:
     enum class State { Aiming, Taken, Cancelled };
 
     explicit Session(const ScreenShot& shot) : shot_(shot), origin_{shot.rect().left, shot.rect().top} {}
-    ~Session() { deleteGdiObject(font_); }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    ~Session() override { deleteGdiObject(font_); }
 
     State state = State::Aiming;
     Colour taken = 0;
     // The button pressed, whose release ends it (what the press decided).
     std::optional<State> onRelease;
-    HWND window = nullptr;
+
+    // The window over the whole virtual screen, taking no activation.
+    bool createWindow() {
+        const RECT all = shot_.rect();
+        hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, className, L"", WS_POPUP,
+                               all.left, all.top, all.right - all.left, all.bottom - all.top, mainWindow(), nullptr,
+                               GetModuleHandleW(nullptr), creationParameter());
+        return hwnd != nullptr;
+    }
 
     // The pointer is at that screen point: the loupe goes there.
     void pointAt(POINT p) {
         pointer_ = p;
         const RECT old = loupe_;
         place();
-        if (!window) return;
-        HDC dc = GetDC(window);
+        if (!hwnd) return;
+        HDC dc = GetDC(hwnd);
         if (!dc) return;
         if (IsRectEmpty(&old) || intersects(old, loupe_)) {
             RECT both;
@@ -136,7 +138,7 @@ public:
             paint(dc, loupe_);
             paint(dc, old);
         }
-        ReleaseDC(window, dc);
+        ReleaseDC(hwnd, dc);
     }
     POINT pointer() const { return pointer_; }
 
@@ -165,6 +167,40 @@ public:
         if (intersects(screenArea, loupe_)) drawLoupe(dc);
         SetViewportOrgEx(dc, 0, 0, nullptr);
         buffer.finish();
+    }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
+        case WM_MOUSEMOVE: pointAt(screenPointOf(hwnd, lParam)); return 0;
+        // Taken at the press, ended at the release: the release must not reach
+        // whatever window lies there once this one is gone (a right one would
+        // open its context menu).
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            pointAt(screenPointOf(hwnd, lParam));
+            onRelease = take();
+            return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: onRelease = State::Cancelled; return 0;
+        case WM_RBUTTONUP:
+        case WM_LBUTTONUP:
+            if (onRelease) state = *onRelease;
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT area = ps.rcPaint;
+            OffsetRect(&area, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN));
+            paint(dc, area);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;
+        default: return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
     }
 
 private:
@@ -236,52 +272,12 @@ private:
     }
 };
 
-Session* running = nullptr;
-
-POINT screenPointOf(HWND window, LPARAM lParam) {
-    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    ClientToScreen(window, &p);
-    return p;
-}
-
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Session* s = running;
-    if (!s) return DefWindowProcW(window, message, wParam, lParam);
-    switch (message) {
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
-    case WM_MOUSEMOVE: s->pointAt(screenPointOf(window, lParam)); return 0;
-    // Taken at the press, ended at the release: the release must not reach
-    // whatever window lies there once this one is gone (a right one would
-    // open its context menu).
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        s->pointAt(screenPointOf(window, lParam));
-        s->onRelease = s->take();
-        return 0;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: s->onRelease = Session::State::Cancelled; return 0;
-    case WM_RBUTTONUP:
-    case WM_LBUTTONUP:
-        if (s->onRelease) s->state = *s->onRelease;
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        RECT area = ps.rcPaint;
-        OffsetRect(&area, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN));
-        s->paint(dc, area);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
+// A pick asked for while one runs (by a message its loop dispatches) is none.
+bool picking = false;
 
 // The keys while aiming; true when the key ends it.
 void onKey(Session& s, WPARAM key) {
-    const int step = GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+    const int step = keyDown(VK_SHIFT) ? 10 : 1;
     POINT p = s.pointer();
     switch (key) {
     case VK_RETURN: s.state = s.take(); return;
@@ -331,31 +327,24 @@ void letTheScreenCatchUp() {
 }
 
 ScreenPick pickFromScreen() {
-    if (running) return {};
+    if (picking) return {};
     letTheScreenCatchUp();
     const ScreenShot shot;
     if (!shot.taken()) return {ScreenPick::Outcome::NoScreen, 0};
-    static const bool registered = [] {
-        registerWindowClass(GetModuleHandleW(nullptr), className, 0, windowProc, IDC_CROSS);
-        return true;
-    }();
+    static const bool registered = registerWindowClass({.name = className, .cursor = IDC_CROSS});
     (void)registered;
     Session session(shot);
-    running = &session;
-    const RECT all = shot.rect();
+    picking = true;
     POINT start;
     GetCursorPos(&start);
     session.pointAt(start);
-    session.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, className, L"", WS_POPUP,
-                                     all.left, all.top, all.right - all.left, all.bottom - all.top, mainWindow(),
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!session.window) {
-        running = nullptr;
+    if (!session.createWindow()) {
+        picking = false;
         return {ScreenPick::Outcome::NoScreen, 0};
     }
-    ShowWindow(session.window, SW_SHOWNOACTIVATE);
-    UpdateWindow(session.window);
-    SetCapture(session.window);
+    ShowWindow(session.hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(session.hwnd);
+    SetCapture(session.hwnd);
     SetCursor(LoadCursorW(nullptr, IDC_CROSS));
 
     MSG msg;
@@ -381,12 +370,12 @@ ScreenPick pickFromScreen() {
         }
         DispatchMessageW(&msg);
         // Another window took the mouse (a system box, another program): that ends it.
-        if (session.state == Session::State::Aiming && GetCapture() != session.window)
+        if (session.state == Session::State::Aiming && GetCapture() != session.hwnd)
             session.state = Session::State::Cancelled;
     }
-    if (GetCapture() == session.window) ReleaseCapture();
-    DestroyWindow(session.window);
-    running = nullptr;
+    if (GetCapture() == session.hwnd) ReleaseCapture();
+    DestroyWindow(session.hwnd);
+    picking = false;
     if (session.state != Session::State::Taken) return {};
     return {ScreenPick::Outcome::Taken, session.taken};
 }

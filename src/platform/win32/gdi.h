@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace win32 {
 
 // The GDI objects the runtime holds at this moment: every object it creates
@@ -58,6 +60,32 @@ struct MemoryDc {
     }
     MemoryDc(const MemoryDc&) = delete;
     MemoryDc& operator=(const MemoryDc&) = delete;
+};
+
+// A counted GDI object (countedGdiObject), deleted with its owner.
+struct OwnedGdiObject {
+    HGDIOBJ object;
+    explicit OwnedGdiObject(HGDIOBJ object) : object(object) {}
+    ~OwnedGdiObject() { deleteGdiObject(object); }
+    OwnedGdiObject(const OwnedGdiObject&) = delete;
+    OwnedGdiObject& operator=(const OwnedGdiObject&) = delete;
+};
+
+// A memory DC with a bitmap of its own selected into it for as long as both
+// live: the bitmap goes back out of the DC, then the bitmap and the DC are
+// deleted (the members' reverse order).
+class BitmapDc {
+public:
+    // Takes the bitmap, a counted object; ready() only when both were made.
+    BitmapDc(HDC compatible, HBITMAP bitmap) : memory_(compatible), bitmap_(bitmap), selected_(memory_.dc, bitmap) {}
+
+    HDC dc() const { return memory_.dc; }
+    bool ready() const { return memory_.dc && bitmap_.object; }
+
+private:
+    MemoryDc memory_;
+    OwnedGdiObject bitmap_;
+    SelectedObject selected_;
 };
 
 // The off-screen bitmap that small controls are painted into, kept from one
@@ -121,22 +149,13 @@ public:
         const int w = rect.right - rect.left, h = rect.bottom - rect.top;
         dc_ = sharedBackBuffer().take(target, w, h);
         if (dc_) return;
-        own_ = CreateCompatibleDC(target);
-        if (own_) ++liveGdiObjects();
-        bitmap_ = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(target, w, h)));
-        old_ = SelectObject(own_, bitmap_);
-        oldFont_ = GetCurrentObject(own_, OBJ_FONT);
-        dc_ = own_;
+        own_.emplace(target, static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(target, w, h))));
+        dc_ = own_->dc();
+        // The DC's own font goes back in before the DC goes, whatever the paint selected.
+        if (dc_) ownFont_.emplace(dc_, GetCurrentObject(dc_, OBJ_FONT));
     }
     ~BufferedPaint() {
-        if (!own_) {
-            sharedBackBuffer().release();
-            return;
-        }
-        SelectObject(own_, oldFont_);
-        SelectObject(own_, old_);
-        deleteGdiObject(bitmap_);
-        if (DeleteDC(own_)) --liveGdiObjects();
+        if (!own_) sharedBackBuffer().release();
     }
     BufferedPaint(const BufferedPaint&) = delete;
     BufferedPaint& operator=(const BufferedPaint&) = delete;
@@ -149,10 +168,9 @@ private:
     HDC target_;
     RECT rect_;
     HDC dc_ = nullptr;
-    HDC own_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    HGDIOBJ oldFont_ = nullptr;
+    // A large area, or a paint inside a paint, gets a bitmap of its own.
+    std::optional<BitmapDc> own_;
+    std::optional<SelectedObject> ownFont_;
 };
 
 // A 32-bit DIB section holding the image.

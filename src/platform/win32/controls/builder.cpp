@@ -8,7 +8,6 @@
 
 #include <commctrl.h>
 
-#include <unordered_map>
 #include <vector>
 
 namespace win32 {
@@ -47,7 +46,6 @@ constexpr KindEntry kinds[] = {
 };
 
 std::vector<std::unique_ptr<ControlWindow>> controls;
-std::unordered_map<HWND, ControlWindow*> byWindow;
 
 std::unique_ptr<ControlWindow> makeControl(const layout::Control& spec) {
     for (const KindEntry& entry : kinds)
@@ -58,16 +56,14 @@ std::unique_ptr<ControlWindow> makeControl(const layout::Control& spec) {
 
 } // namespace
 
-void buildControls(HWND mainWindow) {
+void buildControls(std::unique_ptr<ControlWindow> window) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     auto specs = layout::controls();
+    HWND mainWindow = window->hwnd;
     controls.clear();
-    byWindow.clear();
     controls.reserve(specs.size());
-    controls.push_back(std::make_unique<ControlWindow>(specs[0]));
-    controls[0]->hwnd = mainWindow;
-    byWindow[mainWindow] = controls[0].get();
+    controls.push_back(std::move(window));
     for (size_t i = 1; i < specs.size(); ++i) controls.push_back(makeControl(specs[i]));
     for (size_t i = 1; i < controls.size(); ++i) {
         ControlWindow& c = *controls[i];
@@ -99,11 +95,9 @@ ControlWindow* controlNamed(std::string_view name) {
 }
 
 ControlWindow* controlOf(HWND hwnd) {
-    auto it = byWindow.find(hwnd);
-    return it == byWindow.end() ? nullptr : it->second;
+    RuntimeWindow* window = windowOf(hwnd);
+    return window ? window->asControl() : nullptr;
 }
-
-void rememberWindow(ControlWindow& control) { byWindow[control.hwnd] = &control; }
 
 void fireEvent(const ControlWindow& control, bindings::Event event) {
     if (bindings::Handler handler = bindings::find(control.spec->name, event)) handler(theForm(), control.spec->name);

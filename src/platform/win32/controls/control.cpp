@@ -5,7 +5,6 @@
 #include "platform/win32/profile.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
-#include "platform/win32/window_class.h"
 
 #include <commctrl.h>
 
@@ -81,7 +80,7 @@ void ControlWindow::create(HWND parent) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     static std::set<std::wstring> registered;
     if (args.ownClass && registered.insert(args.className).second)
-        registerWindowClass(instance, args.className, args.classStyle, ownClassProc, args.cursor);
+        registerWindowClass({.name = args.className, .style = args.classStyle, .cursor = args.cursor});
     font = fontFor(spec->font, layoutDpi());
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
     if (spec->page <= 1) style |= WS_VISIBLE;
@@ -89,7 +88,7 @@ void ControlWindow::create(HWND parent) {
     const layout::Box box = placeAt(layoutDpi());
     hwnd = CreateWindowExW(args.exStyle, args.className, text.c_str(), style, box.x, box.y, box.width, box.height,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec->id)), instance,
-                           args.ownClass ? this : nullptr);
+                           args.ownClass ? creationParameter() : nullptr);
     rememberWindow(*this);
     // Layout order is stacking order: the system links a new child window below
     // the siblings made before it (which is why a dialog's tab order follows
@@ -134,18 +133,10 @@ namespace {
 // trips to the server, at every child's paint.
 struct ParentPicture {
     HWND parent = nullptr;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
     int width = 0, height = 0;
+    std::unique_ptr<BitmapDc> picture;
 };
 std::vector<ParentPicture> parentPictures;
-
-void releasePicture(const ParentPicture& p) {
-    SelectObject(p.dc, p.oldBitmap);
-    if (DeleteDC(p.dc)) --liveGdiObjects();
-    deleteGdiObject(p.bitmap);
-}
 
 void printParent(HWND parent, HDC dc) {
     ProfileSpan span("print-parent");
@@ -158,35 +149,27 @@ HDC parentPictureOf(HWND parent, HDC compatible) {
     GetClientRect(parent, &area);
     for (auto it = parentPictures.begin(); it != parentPictures.end(); ++it) {
         if (it->parent != parent) continue;
-        if (it->width == area.right && it->height == area.bottom) return it->dc;
-        releasePicture(*it);
+        if (it->width == area.right && it->height == area.bottom) return it->picture->dc();
         parentPictures.erase(it);
         break;
     }
-    ParentPicture picture{parent, nullptr, nullptr, nullptr, static_cast<int>(area.right), static_cast<int>(area.bottom)};
-    picture.bitmap = static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, area.right, area.bottom)));
-    if (!picture.bitmap) return nullptr;
-    picture.dc = static_cast<HDC>(countedGdiObject(reinterpret_cast<HGDIOBJ>(CreateCompatibleDC(compatible))));
-    if (!picture.dc) {
-        deleteGdiObject(picture.bitmap);
-        return nullptr;
-    }
-    picture.oldBitmap = SelectObject(picture.dc, picture.bitmap);
+    auto picture = std::make_unique<BitmapDc>(
+        compatible,
+        static_cast<HBITMAP>(countedGdiObject(CreateCompatibleBitmap(compatible, area.right, area.bottom))));
+    if (!picture->ready()) return nullptr;
+    HDC dc = picture->dc();
     // Whatever the parent selects or sets while printing does not stay in the kept DC.
-    int saved = SaveDC(picture.dc);
-    fillRect(picture.dc, area, GetSysColor(COLOR_BTNFACE));
-    printParent(parent, picture.dc);
-    RestoreDC(picture.dc, saved);
-    parentPictures.push_back(picture);
-    return picture.dc;
+    int saved = SaveDC(dc);
+    fillRect(dc, area, GetSysColor(COLOR_BTNFACE));
+    printParent(parent, dc);
+    RestoreDC(dc, saved);
+    parentPictures.push_back({parent, static_cast<int>(area.right), static_cast<int>(area.bottom), std::move(picture)});
+    return dc;
 }
 
 } // namespace
 
-void forgetParentPictures() {
-    for (const ParentPicture& p : parentPictures) releasePicture(p);
-    parentPictures.clear();
-}
+void forgetParentPictures() { parentPictures.clear(); }
 
 // Paints the parent's client area under the child into the child's DC, so the
 // runtime's own kinds show the page as the parent draws it (a skinned tab body
@@ -226,24 +209,12 @@ void ControlWindow::paint() {
 }
 
 // The procedure of every own class: the kind first, then what all own kinds share.
-LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The control is found by its handle in the runtime's own table, entered
-    // at the first message: storing it in the window would be one more
-    // round trip per control under Wine, where window data lives in the server.
-    if (message == WM_NCCREATE) {
-        auto* created = static_cast<ControlWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        if (created) {
-            created->hwnd = hwnd;
-            rememberWindow(*created);
-        }
-    }
-    ControlWindow* c = controlOf(hwnd);
-    if (!c) return DefWindowProcW(hwnd, message, wParam, lParam);
+LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (c->onMessage(message, wParam, lParam, result)) return result;
+    if (onMessage(message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_GETOBJECT:
-        if (answerAccessibility(*c, wParam, lParam, result)) return result;
+        if (answerAccessibility(*this, wParam, lParam, result)) return result;
         break;
     case WM_NCPAINT:
         // Nothing to draw outside the client area of a frameless window; the
@@ -252,14 +223,14 @@ LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wPa
         if (!hasNonClientArea(hwnd)) return 0;
         break;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: c->paint(); return 0;
+    case WM_PAINT: paint(); return 0;
     // A child asking for what lies below it; only a container draws anything.
     case WM_PRINTCLIENT: return 0;
-    case WM_MOUSEMOVE: fireEvent(*c, bindings::Event::MouseMoved); return 0;
-    case WM_LBUTTONDOWN: fireEvent(*c, bindings::Event::LeftButtonDown); return 0;
+    case WM_MOUSEMOVE: fireEvent(*this, bindings::Event::MouseMoved); return 0;
+    case WM_LBUTTONDOWN: fireEvent(*this, bindings::Event::LeftButtonDown); return 0;
     case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT && c->spec->cursor != layout::Cursor::Arrow) {
-            SetCursor(LoadCursorW(nullptr, c->spec->cursor == layout::Cursor::Hand ? IDC_HAND : IDC_HELP));
+        if (LOWORD(lParam) == HTCLIENT && spec->cursor != layout::Cursor::Arrow) {
+            SetCursor(LoadCursorW(nullptr, spec->cursor == layout::Cursor::Hand ? IDC_HAND : IDC_HELP));
             return TRUE;
         }
         break;

@@ -2,11 +2,13 @@
 // deriving from ControlWindow; each kind lives in its own file (trans_label.cpp,
 // color_picker.cpp, ...) and says what it is (class, styles), how it paints and
 // how it answers messages. The base owns the window and routes its messages to
-// the kind's handlers; the builder (builder.cpp) makes one object per row.
+// the kind's handlers; the builder (builder.cpp) makes one object per row. The
+// first row is the main window (main_window.cpp), made before the others.
 #pragma once
 
 #include "platform/form.h"
 #include "platform/win32/accessible.h"
+#include "platform/win32/runtime_window.h"
 #include "app/bindings.h"
 #include "ui/layout.h"
 #include "ui/scale.h"
@@ -33,15 +35,11 @@ struct CreateArgs {
     bool withText = true; // the layout text becomes the window text
 };
 
-class ControlWindow {
+class ControlWindow : public RuntimeWindow {
 public:
     explicit ControlWindow(const layout::Control& spec) : spec(&spec) {}
-    virtual ~ControlWindow() = default;
-    ControlWindow(const ControlWindow&) = delete;
-    ControlWindow& operator=(const ControlWindow&) = delete;
 
     const layout::Control* spec;
-    HWND hwnd = nullptr;
     HFONT font = nullptr; // owned by the font cache, not by the control
 
     // Creates the window under its parent, below the controls made before it.
@@ -78,6 +76,8 @@ public:
     // Moves and sizes the control for a new DPI, with its font at that DPI.
     void relayout(int dpi);
 
+    ControlWindow* asControl() override { return this; }
+
 protected:
     virtual CreateArgs createArgs() const { return {}; }
     // After the window exists and has its font: items, limits, subclassing.
@@ -89,6 +89,8 @@ protected:
     virtual void onPaint(HDC, const RECT&) {}
     // The kind's answer to a message; true when it answered with `result`.
     virtual bool onMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+    // An own class's procedure: the kind's onMessage first, then what all own kinds share.
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Routes a system control's messages through onMessage too.
     void subclass();
@@ -100,7 +102,6 @@ protected:
 private:
     bool subclassed_ = false;
     void paint();
-    static LRESULT CALLBACK ownClassProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK subclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };
 
@@ -113,9 +114,10 @@ void forEachOverlappingSibling(const ControlWindow& control, Stacking side, layo
 
 // --- the builder and the controls it made (builder.cpp) ---------------------
 
-// Creates every control of the layout under the main window, in layout order,
-// with only page 1's controls shown.
-void buildControls(HWND mainWindow);
+// Takes the main window, already made, as the first control, then creates
+// every other control of the layout under it, in layout order, with only
+// page 1's controls shown.
+void buildControls(std::unique_ptr<ControlWindow> mainWindow);
 // Lays every control out again at the layout DPI, after a move to a monitor
 // of another scale, and repaints the window.
 void relayoutControls();
@@ -125,9 +127,8 @@ HFONT fontFor(const layout::Font& font, int dpi);
 void destroyFonts();
 
 ControlWindow* controlNamed(std::string_view name);
+// The control of a window (windowOf, for windows that are controls).
 ControlWindow* controlOf(HWND hwnd);
-// Makes a new window known to controlOf, as soon as it exists.
-void rememberWindow(ControlWindow& control);
 // Every control in layout order, the window first.
 std::span<const std::unique_ptr<ControlWindow>> allControls();
 
