@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/file_dialogs.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/text.h"
@@ -198,6 +199,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_THEMECHANGED:
         forgetParentPictures();
         break;
+    case WM_DROPFILES: onFilesDropped(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY: onDestroy(); return 0;
     default: break;
@@ -253,7 +255,8 @@ void loadMainWindow() {
     const layout::Control& spec = layout::controls()[0];
     // Made at its designed size on the primary monitor, then sized and
     // centred for the DPI of the monitor it is on; the stored place is not used.
-    mainHwnd = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, mainWindowClass, widen(spec.text).c_str(),
+    // A file dropped on the window opens in the page shown.
+    mainHwnd = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, mainWindowClass, widen(spec.text).c_str(),
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0, 0,
                                spec.width, spec.height, nullptr, nullptr, instance, nullptr);
     if (!mainHwnd) fatalError("载入启动窗口失败");
