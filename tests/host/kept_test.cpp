@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct Settings {
     std::vector<std::string> texts;
     bool operator==(const Settings&) const = default;
 };
+
+void PrintTo(const Settings& s, std::ostream* out) {
+    for (Colour c : s.colours) *out << std::hex << c << std::dec << ' ';
+    for (const std::string& t : s.texts) *out << '"' << t << "\" ";
+}
 
 Settings settingsOf(host::HostForm& form) {
     Settings s;
