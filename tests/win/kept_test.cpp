@@ -330,7 +330,9 @@ TEST(KeptStyle, CodeWithNoSettingChangesNothing) {
 }
 
 // Saved through the save dialog as UTF-8 with its mark; opened through the
-// open dialog, which starts in the folder last used, so the name alone finds it.
+// open dialog by its name alone, in the folder the save used. (The program
+// starts the dialog there; Wine's dialog goes back there by itself too, so
+// under Wine this does not tell the two apart.)
 TEST(CodeFiles, SavedAndOpenedThroughTheSystemDialogs) {
     const std::wstring folder = scratchFolder(L"dialogs");
     const std::wstring path = folder + L"shop.css";
