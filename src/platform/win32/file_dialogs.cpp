@@ -64,7 +64,12 @@ std::optional<std::string> chooseFile(const FileDialog& dialog, bool save) {
     // The process's current folder stays where it was: the dialog would move it.
     ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    if (!show(&ofn)) return std::nullopt;
+    if (!show(&ofn)) {
+        // Cancelled, or the dialog failed: only a failure is worth a word.
+        static const SystemFunction<DWORD()> dialogError{L"comdlg32.dll", "CommDlgExtendedError"};
+        if (dialogError && dialogError() != 0) showMessageBox(L"文件对话框出错，未能选择文件。", L"错误");
+        return std::nullopt;
+    }
     const std::wstring path(file.data());
     rememberFolderOf(path);
     return narrow(path);
