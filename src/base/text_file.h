@@ -28,7 +28,7 @@ struct Decoded {
 // Bytes in the system's ANSI code page to UTF-8; none when they are not valid there.
 using AnsiDecoder = std::function<std::optional<std::string>(std::string_view)>;
 
-// UTF-8 with or without its mark, UTF-16 (little-endian) with its mark, else
+// UTF-8 with or without its mark, UTF-16 with its mark (either byte order), else
 // the ANSI code page through the decoder. Bytes that are none of these (a
 // zero byte outside UTF-16, invalid in every encoding) are not text.
 Decoded decode(std::span<const std::uint8_t> bytes, const AnsiDecoder& ansi);
