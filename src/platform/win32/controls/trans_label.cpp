@@ -45,6 +45,15 @@ struct TransLabel final : ControlWindow {
         facts.states = STATE_SYSTEM_READONLY;
     }
 
+    // A status line is no control to the pointer: the area it lies on stays
+    // bare page area, where the window's own mouse event fires.
+    bool onMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+        if (!spec->status || message != WM_MOUSEMOVE) return false;
+        fireWindowMouseMoved();
+        result = 0;
+        return true;
+    }
+
     CreateArgs createArgs() const override {
         return {.className = L"QuorvelTransLabel", .ownClass = true, .classStyle = CS_DBLCLKS,
                 .exStyle = WS_EX_NOPARENTNOTIFY};
