@@ -9,7 +9,10 @@
 
 namespace bindings {
 
-enum class Event { Created, Clicked, MouseMoved, LeftButtonDown };
+// The last five are commands of an output box: its menu lists those bound to
+// it, and a file dropped on the window goes to the box of the page shown.
+enum class Event { Created, Clicked, MouseMoved, LeftButtonDown, SetFromCode, SaveToFile, OpenFromFile, UndoSettings,
+                   FileDropped };
 
 // A handler gets the form and the name of the control whose event fired.
 using Handler = void (*)(Form& form, std::string_view control);

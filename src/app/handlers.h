@@ -14,6 +14,14 @@ void copyNavigationCss(Form& form, std::string_view control);
 void generateBackgroundCss(Form& form, std::string_view control);
 void copyBackgroundCss(Form& form, std::string_view control);
 
+// The output boxes' commands (kept.cpp): the page's settings from the code in
+// the box, saved to and opened from a file, and put back as they were.
+void setSettingsFromCode(Form& form, std::string_view box);
+void saveCodeToFile(Form& form, std::string_view box);
+void openCodeFromFile(Form& form, std::string_view box);
+void openDroppedFile(Form& form, std::string_view box);
+void undoSettings(Form& form, std::string_view box);
+
 // The preview tiles (preview.cpp). Mouse moved over bare window area: every
 // tile back to its normal pair; over a tile: that tile to its mouse-over pair.
 void resetPreviewTiles(Form& form, std::string_view control);

@@ -32,3 +32,12 @@ NavStyle readNavStyle(Form& form) {
     }
     return style;
 }
+
+void writeNavStyle(Form& form, const NavStyle& style, const std::array<bool, navSlotCount>& chosen) {
+    for (std::size_t i = 0; i < navSlotCount; ++i) {
+        if (!chosen[i]) continue;
+        const auto slot = static_cast<NavSlot>(i);
+        if (isColourSlot(slot)) form.setColour(slotControl(slot), style.colour(slot));
+        else form.setText(slotControl(slot), style.text(slot));
+    }
+}

@@ -5,8 +5,14 @@
 #include "css/nav_style.h"
 #include "platform/form.h"
 
+#include <array>
+
 // The control that holds the slot: a colour picker for a colour slot, an edit box otherwise.
 const char* slotControl(NavSlot slot);
 
 // Every slot as its control holds it now.
 NavStyle readNavStyle(Form& form);
+
+// Sets the slots of the style whose `chosen` entry is true into their
+// controls, as if the user had set them.
+void writeNavStyle(Form& form, const NavStyle& style, const std::array<bool, navSlotCount>& chosen);

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Callbacks that Windows calls directly (the timer procedure) use the system's
 // calling convention, which differs from the default only in the 32-bit build.
@@ -48,6 +49,28 @@ struct LibraryDeclaration {
 template <class Signature, CallingConvention convention>
 class LibraryFunction;
 
+// A kind of file the system's file dialogs offer: what the user reads, and
+// the pattern ("*.css").
+struct FileType {
+    std::string_view description;
+    std::string_view pattern;
+};
+
+// What a file dialog says and offers. The first type is the one offered
+// first; a name typed without an extension gets the default one.
+struct FileDialog {
+    std::string_view title;
+    std::span<const FileType> types;
+    std::string_view defaultExtension; // without the dot
+};
+
+// A whole file, or why it could not be had.
+struct FileContents {
+    enum class Outcome { Read, TooLarge, Locked, Unreadable };
+    Outcome outcome = Outcome::Unreadable;
+    std::vector<std::uint8_t> bytes; // only when read
+};
+
 class Form {
 public:
     virtual ~Form() = default;
@@ -60,6 +83,19 @@ public:
     virtual Colour colour(std::string_view control) = 0;
     virtual void setBackColour(std::string_view control, Colour colour) = 0;
     virtual void setTextColour(std::string_view control, Colour colour) = 0;
+    // A colour picker takes the colour as if the user had chosen it: its
+    // swatch shows it and a screen reader hears of the change.
+    virtual void setColour(std::string_view picker, Colour colour) = 0;
+    // A status line's text (a TransLabel laid out as one); a screen reader
+    // reads it and hears of the change.
+    virtual void setCaption(std::string_view label, std::string_view text) = 0;
+
+    // One level of "撤消设置" on an output box's menu. The box keeps what the
+    // program hands it (the page's settings before a change) and offers the
+    // item while it keeps it; a change of the box's own text forgets it.
+    virtual void keepForUndo(std::string_view box, std::string settings) = 0;
+    // What the box kept, taken out of it: the item is no longer offered.
+    virtual std::optional<std::string> takeUndo(std::string_view box) = 0;
 
     // A box with an OK button and no icon, owned by MainWindow and modal for
     // it; returns once the user has dismissed it, with MainWindow active and
@@ -79,6 +115,16 @@ public:
     virtual bool writeFile(std::string_view path, std::span<const std::uint8_t> bytes) = 0;
     // True when the entry is a readable file holding exactly these bytes.
     virtual bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) = 0;
+    // The whole file, when it is readable and at most `largest` bytes long.
+    // A file another program holds open without sharing it is Locked.
+    virtual FileContents readFile(std::string_view path, std::size_t largest) = 0;
+    // The file the user names in the system's save or open dialog (owned by
+    // MainWindow, starting in the folder last used in this session); none
+    // when the dialog is cancelled.
+    virtual std::optional<std::string> chooseFileToSave(const FileDialog& dialog) = 0;
+    virtual std::optional<std::string> chooseFileToOpen(const FileDialog& dialog) = 0;
+    // The file dropped on the window, while its FileDropped event runs.
+    virtual std::string droppedFile() = 0;
     // True when the folder exists afterwards, made now or before.
     virtual bool createFolder(std::string_view path) = 0;
     // The current user's local application data folder, as the shell names it
@@ -90,6 +136,9 @@ public:
     // texts; none when a character has no exact place there (a best-fit
     // look-alike or '?' would name another file).
     virtual std::optional<std::string> ansiText(std::string_view text) = 0;
+    // Bytes in the system's ANSI code page as UTF-8 text; none when they are
+    // not valid text there.
+    virtual std::optional<std::string> fromAnsi(std::string_view bytes) = 0;
 
     // The native handle of MainWindow.
     virtual Word mainWindowHandle() = 0;

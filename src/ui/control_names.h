@@ -12,6 +12,8 @@ inline constexpr const char* pageTabs = "选择夹1";
 inline constexpr const char* generateNavigationButton = "按钮1";
 inline constexpr const char* copyNavigationButton = "按钮2";
 inline constexpr const char* navigationCssBox = "编辑框1";
+// What the output box's commands did (set from code, save, open).
+inline constexpr const char* navigationStatusLine = "透明标签37";
 
 // Navigation page: the style settings.
 inline constexpr const char* allCatsBackgroundPicker = "颜色选择器1";
@@ -52,6 +54,7 @@ inline constexpr const char* backgroundAddressBox = "编辑框6";
 inline constexpr const char* backgroundCssBox = "编辑框7";
 inline constexpr const char* generateBackgroundButton = "按钮5";
 inline constexpr const char* copyBackgroundButton = "按钮6";
+inline constexpr const char* backgroundStatusLine = "透明标签38";
 
 // Links to the author's pages.
 inline constexpr const char* shopButton = "按钮3";

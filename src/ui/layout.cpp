@@ -56,6 +56,21 @@ constexpr Control outputBox(const char* name, int page, int x, int y, int w, int
     c.accessibleName = spokenName;
     return c;
 }
+// A status line beside an output box: what its commands did, said in a line
+// the program writes; empty at the start.
+constexpr Control statusLine(const char* name, const char* parent, int page, int x, int y, int w, int h, int id,
+                             bool wrap) {
+    Control c{name, Kind::TransLabel, parent, page, x, y, w, h, id, "", black};
+    c.wordWrap = wrap;
+    c.status = true;
+    return c;
+}
+// A box of the style settings, named to a screen reader (and in the status
+// lines) by the label that says what it holds.
+constexpr Control labelled(Control c, const char* label) {
+    c.labelledBy = label;
+    return c;
+}
 constexpr Control integerBox(const char* name, int x, int y, int id, int limit) {
     Control c{name, Kind::EditBox, "分组框1", 0, x, y, 80, 24, id, ""};
     c.align = Align::Centre;
@@ -117,15 +132,15 @@ constexpr Control table[] = {
     shape("外形框2", 512, 16, 1207),
     shape("外形框1", 392, 16, 1208),
     hint("透明标签28", "分组框1", 0, 112, 336, 192, 16, 1209, "2级分类栏多余空间设置0为取消多余", orangeBrown, true),
-    integerBox("编辑框5", 16, 328, 1210, 3),
+    labelled(integerBox("编辑框5", 16, 328, 1210, 3), "透明标签28"),
     button("按钮4", "分组框1", 0, 112, 408, 1211, "作者QQ"),
     button("按钮3", "分组框1", 0, 16, 408, 1212, "作者店铺"),
     hint("透明标签22", "分组框1", 0, 112, 376, 152, 16, 1213, "导航宽度增加建议不超过20", orangeBrown, true),
-    integerBox("编辑框4", 16, 368, 1214, 2),
+    labelled(integerBox("编辑框4", 16, 368, 1214, 2), "透明标签22"),
     hint("透明标签21", "分组框1", 0, 16, 296, 360, 24, 1215, "输入下拉菜单图标地址,不设置请留空,后缀为png or gif.",
          orangeBrown),
-    edit("编辑框3", "分组框1", 0, 144, 272, 232, 24, 1216, "http://XX.gif"),
-    edit("编辑框2", "分组框1", 0, 144, 240, 232, 24, 1217, "http://XX.png"),
+    labelled(edit("编辑框3", "分组框1", 0, 144, 272, 232, 24, 1216, "http://XX.gif"), "透明标签20"),
+    labelled(edit("编辑框2", "分组框1", 0, 144, 240, 232, 24, 1217, "http://XX.png"), "透明标签19"),
     hint("透明标签20", "分组框1", 0, 16, 272, 120, 24, 1218, "一级分类下拉菜单按钮", black),
     hint("透明标签19", "分组框1", 0, 16, 240, 120, 24, 1219, "所有分类下拉菜单按钮", black),
     picker("颜色选择器18", "分组框1", 0, 312, 208, 1220, "透明标签18"),
@@ -161,11 +176,15 @@ constexpr Control table[] = {
     picker("颜色选择器3", "分组框1", 0, 120, 16, 1250, "透明标签4"),
     gridLabel("透明标签4", "分组框1", 0, 16, 16, 104, 1251, "一级分类背景颜色"),
     gridLabel("透明标签2", "分组框1", 0, 16, 136, 96, 1252, "所有分类文字颜色"),
+    // Right of the output box, above the buttons.
+    statusLine("透明标签37", "分组框1", 0, 640, 96, 96, 256, 1253, true),
 
     // Page 2, on the tab control.
     button("按钮6", tabControlName, 2, 664, 456, 2101, "一键复制"),
     button("按钮5", tabControlName, 2, 664, 416, 2102, "CSS生成"),
     outputBox("编辑框7", 2, 328, 416, 320, 72, 2103, "背景CSS代码"),
+    // Under the output box.
+    statusLine("透明标签38", tabControlName, 2, 328, 488, 416, 16, 2113, false),
     hint("透明标签35", tabControlName, 2, 328, 384, 264, 16, 2104, "注：输入需要置固定背景的图片", orangeBrown),
     hint("透明标签34", tabControlName, 2, 328, 328, 416, 16, 2105,
          "图片地址：                                         最佳尺寸1920*950px", orangeBrown),

@@ -63,6 +63,9 @@ struct Control {
     // it on the form, or a name of its own where no label on the form says it.
     const char* labelledBy = nullptr;     // a TransLabel
     const char* accessibleName = nullptr;
+    // TransLabel: a line the program writes (what a command did), empty at
+    // the start; a screen reader reads it as static text named by what it says.
+    bool status = false;
 };
 
 // The two containers by the names the layout's parent fields use; the names
@@ -88,13 +91,15 @@ std::string_view nameForScreenReader(const Control& control);
 // The kind's name ("EditBox", "ColorPicker").
 inline const char* kindName(Kind kind) { return kindNames[static_cast<std::size_t>(kind)]; }
 
-// The port's control properties (Form::text and setText, colour,
-// setBackColour, setTextColour), each belonging to one kind of control.
-enum class Property { Text, Colour, BackColour, TextColour };
+// The port's control properties (Form::text and setText, colour and
+// setColour, setBackColour, setTextColour, setCaption), each belonging to one
+// kind of control.
+enum class Property { Text, Colour, BackColour, TextColour, Caption };
 constexpr Kind kindOf(Property property) {
     switch (property) {
     case Property::Text: return Kind::EditBox;
     case Property::Colour: return Kind::ColorPicker;
+    case Property::Caption: return Kind::TransLabel;
     case Property::BackColour: return Kind::ShapeBox;
     case Property::TextColour: return Kind::TransLabel;
     }

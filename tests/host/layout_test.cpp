@@ -54,10 +54,10 @@ TEST(Layout, PagesHoldTheirControlsInLayoutOrder) {
     EXPECT_EQ(childrenOf("选择夹1"),
               (std::vector<std::string>{"透明标签29", "透明标签31", "透明标签1", "颜色选择器1", "颜色选择器2",
                                         "编辑框1", "按钮1", "按钮2", "分组框1", "按钮6", "按钮5", "编辑框7",
-                                        "透明标签35", "透明标签34", "编辑框6", "透明标签33", "图片框3",
+                                        "透明标签38", "透明标签35", "透明标签34", "编辑框6", "透明标签33", "图片框3",
                                         "透明标签32", "透明标签30", "图片框2", "图片框1", "分组框3", "分组框2"}));
     EXPECT_EQ(childrenOf("选择夹1", 1).size(), 9u);
-    EXPECT_EQ(childrenOf("选择夹1", 2).size(), 12u);
+    EXPECT_EQ(childrenOf("选择夹1", 2).size(), 13u);
     EXPECT_EQ(childrenOf("选择夹1", 3), (std::vector<std::string>{"分组框3", "分组框2"}));
 
     EXPECT_EQ(childrenOf("分组框1"),
@@ -69,7 +69,7 @@ TEST(Layout, PagesHoldTheirControlsInLayoutOrder) {
                   "透明标签15", "透明标签14", "透明标签7", "颜色选择器13", "颜色选择器12", "透明标签13",
                   "透明标签12", "颜色选择器11", "透明标签9", "颜色选择器10", "透明标签5", "颜色选择器9",
                   "透明标签3", "颜色选择器8", "颜色选择器7", "透明标签11", "透明标签10", "颜色选择器6", "透明标签8",
-                  "颜色选择器4", "透明标签6", "颜色选择器3", "透明标签4", "透明标签2"}));
+                  "颜色选择器4", "透明标签6", "颜色选择器3", "透明标签4", "透明标签2", "透明标签37"}));
     EXPECT_EQ(childrenOf("分组框3"), (std::vector<std::string>{"透明标签36", "图片框5", "图片框4"}));
     EXPECT_EQ(childrenOf("分组框2"), std::vector<std::string>{"透明标签27"});
 }
@@ -140,6 +140,34 @@ TEST(Layout, EachPickerIsNamedByTheNearestLabelToItsLeftOnItsRow) {
     EXPECT_EQ(pickers, 18);
 }
 
+// The status lines start empty, lie on the page of their box, and cover no
+// other control there (the group box they sit in aside).
+TEST(Layout, StatusLinesLieOnTheirBoxesPagesOverNoOtherControl) {
+    for (auto [lineName, boxName] : {std::pair{ui::navigationStatusLine, ui::navigationCssBox},
+                                     std::pair{ui::backgroundStatusLine, ui::backgroundCssBox}}) {
+        SCOPED_TRACE(lineName);
+        const layout::Control* line = layout::find(lineName);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->status);
+        EXPECT_STREQ(line->text, "");
+        const PlaceOnTab at = placeOnTab(*line);
+        EXPECT_EQ(at.page, placeOnTab(*layout::find(boxName)).page);
+        for (const layout::Control& c : layout::controls()) {
+            if (&c == line || c.kind == layout::Kind::GroupBox || c.kind == layout::Kind::Window ||
+                c.kind == layout::Kind::Tab)
+                continue;
+            const PlaceOnTab p = placeOnTab(c);
+            if (p.page != at.page) continue;
+            const bool apart = p.x >= at.x + line->width || at.x >= p.x + c.width || p.y >= at.y + line->height ||
+                               at.y >= p.y + c.height;
+            EXPECT_TRUE(apart) << "over " << c.name;
+        }
+    }
+    int statusLines = 0;
+    for (const layout::Control& c : layout::controls()) statusLines += c.status;
+    EXPECT_EQ(statusLines, 2);
+}
+
 TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
     using bindings::Event;
     std::set<std::pair<std::string, Event>> pairs;
@@ -157,9 +185,22 @@ TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
         case Event::LeftButtonDown:
             EXPECT_TRUE(c->kind == layout::Kind::TransLabel || c->kind == layout::Kind::PicBox) << b.control;
             break;
+        // The commands on the code in a box belong to the output boxes, which list them in their menus.
+        case Event::SetFromCode:
+        case Event::SaveToFile:
+        case Event::OpenFromFile:
+        case Event::UndoSettings:
+        case Event::FileDropped:
+            EXPECT_TRUE(c->kind == layout::Kind::EditBox && c->multiLine) << b.control;
+            break;
         }
     }
-    EXPECT_EQ(pairs.size(), 16u);
+    // Each output box has all five commands.
+    for (const char* box : {"编辑框1", "编辑框7"})
+        for (Event e : {Event::SetFromCode, Event::SaveToFile, Event::OpenFromFile, Event::UndoSettings,
+                        Event::FileDropped})
+            EXPECT_TRUE(pairs.contains({box, e})) << box;
+    EXPECT_EQ(pairs.size(), 26u);
     EXPECT_EQ(bindings::find("按钮1", Event::LeftButtonDown), nullptr);
     EXPECT_EQ(bindings::find("透明标签23", Event::MouseMoved), nullptr);
 }
@@ -201,6 +242,8 @@ TEST(Layout, EachNameOfTheCodeIsAControlOfItsKindWithItsText) {
         {ui::contactLink, Kind::TransLabel, "我要出现在这里?"},
         {ui::forumBanner, Kind::PicBox, nullptr},
         {ui::shopBanner, Kind::PicBox, nullptr},
+        {ui::navigationStatusLine, Kind::TransLabel, ""},
+        {ui::backgroundStatusLine, Kind::TransLabel, ""},
     };
     for (const Case& c : cases) {
         const layout::Control* control = layout::find(c.name);

@@ -43,6 +43,8 @@ std::string HostForm::text(std::string_view name) {
 void HostForm::setText(std::string_view name, std::string_view text) {
     journal.push_back("setText " + std::string(name));
     control(name, layout::Property::Text).text = text;
+    // As in the runtime: a change of a box's text forgets what it kept for undo.
+    if (auto kept = undo_.find(name); kept != undo_.end()) undo_.erase(kept);
 }
 
 Colour HostForm::colour(std::string_view name) {
@@ -58,6 +60,76 @@ void HostForm::setBackColour(std::string_view name, Colour colour) {
 void HostForm::setTextColour(std::string_view name, Colour colour) {
     journal.push_back("setTextColour " + std::string(name));
     control(name, layout::Property::TextColour).colour = colour;
+}
+
+void HostForm::setColour(std::string_view name, Colour colour) {
+    journal.push_back("setColour " + std::string(name));
+    control(name, layout::Property::Colour).colour = colour & 0x00FFFFFF;
+}
+
+void HostForm::setCaption(std::string_view name, std::string_view text) {
+    journal.push_back("setCaption " + std::string(name) + ": " + std::string(text));
+    control(name, layout::Property::Caption).text = text;
+}
+
+void HostForm::keepForUndo(std::string_view box, std::string settings) {
+    journal.push_back("keepForUndo " + std::string(box));
+    control(box, layout::Property::Text);
+    undo_[std::string(box)] = std::move(settings);
+}
+
+std::optional<std::string> HostForm::takeUndo(std::string_view box) {
+    journal.push_back("takeUndo " + std::string(box));
+    control(box, layout::Property::Text);
+    auto kept = undo_.find(box);
+    if (kept == undo_.end()) return std::nullopt;
+    std::string settings = std::move(kept->second);
+    undo_.erase(kept);
+    return settings;
+}
+
+FileContents HostForm::readFile(std::string_view path, std::size_t largest) {
+    journal.push_back("readFile " + std::string(path));
+    auto entry = files.find(path);
+    if (lockedFiles.contains(path)) return {FileContents::Outcome::Locked, {}};
+    if (entry == files.end() || entry->second.directory) return {FileContents::Outcome::Unreadable, {}};
+    if (entry->second.bytes.size() > largest) return {FileContents::Outcome::TooLarge, {}};
+    return {FileContents::Outcome::Read, entry->second.bytes};
+}
+
+namespace {
+std::optional<std::string> nextAnswer(std::vector<std::optional<std::string>>& answers) {
+    if (answers.empty()) throw std::logic_error("a file dialog the test did not expect");
+    std::optional<std::string> answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+} // namespace
+
+std::optional<std::string> HostForm::chooseFileToSave(const FileDialog& dialog) {
+    journal.push_back("chooseFileToSave " + std::string(dialog.title));
+    dialogsShown.push_back(dialog);
+    return nextAnswer(dialogAnswers);
+}
+
+std::optional<std::string> HostForm::chooseFileToOpen(const FileDialog& dialog) {
+    journal.push_back("chooseFileToOpen " + std::string(dialog.title));
+    dialogsShown.push_back(dialog);
+    return nextAnswer(dialogAnswers);
+}
+
+std::string HostForm::droppedFile() {
+    journal.push_back("droppedFile");
+    return dropped;
+}
+
+std::optional<std::string> HostForm::fromAnsi(std::string_view bytes) {
+    journal.push_back("fromAnsi");
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
+    auto found = ansiDecodings.find(bytes);
+    if (found == ansiDecodings.end()) return std::nullopt;
+    return found->second;
 }
 
 void HostForm::showMessage(std::string_view text, std::string_view caption) {
@@ -191,6 +263,12 @@ Colour HostForm::backColourOf(std::string_view shape) const {
 Colour HostForm::textColourOf(std::string_view label) const {
     return control(label, layout::Property::TextColour).colour;
 }
+
+std::string HostForm::captionOf(std::string_view label) const {
+    return control(label, layout::Property::Caption).text;
+}
+
+bool HostForm::undoOffered(std::string_view box) const { return undo_.contains(box); }
 
 void HostForm::setResult(std::string_view function, Word result) { results_[std::string(function)] = result; }
 

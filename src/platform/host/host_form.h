@@ -67,6 +67,15 @@ public:
     Colour colour(std::string_view control) override;
     void setBackColour(std::string_view control, Colour colour) override;
     void setTextColour(std::string_view control, Colour colour) override;
+    void setColour(std::string_view picker, Colour colour) override;
+    void setCaption(std::string_view label, std::string_view text) override;
+    void keepForUndo(std::string_view box, std::string settings) override;
+    std::optional<std::string> takeUndo(std::string_view box) override;
+    FileContents readFile(std::string_view path, std::size_t largest) override;
+    std::optional<std::string> chooseFileToSave(const FileDialog& dialog) override;
+    std::optional<std::string> chooseFileToOpen(const FileDialog& dialog) override;
+    std::string droppedFile() override;
+    std::optional<std::string> fromAnsi(std::string_view bytes) override;
     void showMessage(std::string_view text, std::string_view caption) override;
     bool putOnClipboard(std::string_view text) override;
     bool fileExists(std::string_view path) override;
@@ -86,6 +95,9 @@ public:
     std::string boxText(std::string_view box) const;
     Colour backColourOf(std::string_view shape) const;
     Colour textColourOf(std::string_view label) const;
+    std::string captionOf(std::string_view label) const;
+    // Whether the box's menu offers "撤消设置" now.
+    bool undoOffered(std::string_view box) const;
 
     // Library calls: results by function name (0 when not set), or a handler
     // that sees the call while it is made.
@@ -106,6 +118,14 @@ public:
     std::function<void(const Message&)> whileMessageShown; // runs while the box is open
 
     std::map<std::string, FileEntry, std::less<>> files;
+    std::set<std::string, std::less<>> lockedFiles; // held open by another program without sharing
+    // What the user names in the next file dialogs, in order; none: cancelled.
+    std::vector<std::optional<std::string>> dialogAnswers;
+    std::vector<FileDialog> dialogsShown;             // each one's title and types as shown
+    std::string dropped;                              // the file being dropped
+    // The ANSI code page's decoding: bytes to UTF-8; bytes not listed are not
+    // valid there, except ASCII, which passes unchanged.
+    std::map<std::string, std::string, std::less<>> ansiDecodings;
     std::set<std::string, std::less<>> failingWrites; // writes to these paths fail, folders too
 
     std::string localAppData = "C:\\Users\\user\\AppData\\Local"; // empty: the shell cannot say
@@ -142,6 +162,7 @@ private:
     Word result(const LibraryCall& call);
 
     std::map<std::string, ControlState, std::less<>> controls_;
+    std::map<std::string, std::string, std::less<>> undo_;
     std::map<std::string, Word, std::less<>> results_;
     std::map<std::string, std::function<Word(const LibraryCall&)>, std::less<>> handlers_;
     std::set<std::pair<std::string, std::string>> unresolvable_;

@@ -51,6 +51,46 @@ bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes) 
     return ok;
 }
 
+FileContents readFileWhole(std::string_view path, std::size_t largest) {
+    using Outcome = FileContents::Outcome;
+    auto refused = [](DWORD error) {
+        // Held open by another program without sharing, or a range of it locked.
+        return FileContents{error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Outcome::Locked
+                                                                                              : Outcome::Unreadable,
+                            {}};
+    };
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return refused(GetLastError());
+    FileContents contents;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        contents = refused(GetLastError());
+    } else if (static_cast<unsigned long long>(size.QuadPart) > largest) {
+        contents.outcome = Outcome::TooLarge;
+    } else {
+        contents.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        std::size_t done = 0;
+        contents.outcome = Outcome::Read;
+        while (done < contents.bytes.size()) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - done, 1u << 20));
+            if (!ReadFile(file, contents.bytes.data() + done, want, &got, nullptr)) {
+                contents = refused(GetLastError());
+                break;
+            }
+            // The file grew shorter while it was read: not the file that was measured.
+            if (got == 0) {
+                contents = {Outcome::Unreadable, {}};
+                break;
+            }
+            done += got;
+        }
+    }
+    CloseHandle(file);
+    return contents;
+}
+
 bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) {
     ProfileSpan span("compare-files");
     HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

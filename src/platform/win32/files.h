@@ -1,6 +1,9 @@
 // The files the runtime writes: whole files renamed into place, and the trace.
 #pragma once
 
+#include "platform/form.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,6 +16,8 @@ bool fileExists(std::string_view path);
 // Writes a temporary file beside the target and renames it into place, so a
 // cut-short write never leaves a partial file under the target's name.
 bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes);
+// The whole file when it is readable and at most `largest` bytes long.
+FileContents readFileWhole(std::string_view path, std::size_t largest);
 // True when the entry is a readable file holding exactly these bytes.
 bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes);
 // True when the folder exists afterwards, made now or before.

@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/file_dialogs.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/text.h"
@@ -225,6 +226,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_THEMECHANGED:
         forgetParentPictures();
         break;
+    case WM_DROPFILES: onFilesDropped(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY: onDestroy(); return 0;
     default: break;
@@ -243,7 +245,8 @@ void MainWindow::createHidden() {
     if (!registered) fatalError("载入启动窗口失败");
     // The stored place is not used: the window is sized and centred for its
     // monitor's DPI once it exists (placeAtDpi).
-    hwnd = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, mainWindowClass, widen(spec->text).c_str(),
+    // A file dropped on the window opens in the page shown.
+    hwnd = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, mainWindowClass, widen(spec->text).c_str(),
                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0, 0,
                            spec->width, spec->height, nullptr, nullptr, instance, creationParameter());
     if (!hwnd) fatalError("载入启动窗口失败");

@@ -51,6 +51,18 @@ std::wstring windowTextWide(HWND window) {
     return text;
 }
 
+std::optional<std::string> fromAnsiExactly(std::string_view bytes) {
+    if (bytes.empty()) return std::string();
+    if (bytes.size() > 0x7FFFFFFF) return std::nullopt;
+    const int length = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), n) != n)
+        return std::nullopt;
+    return narrow(wide);
+}
+
 std::string windowText(HWND window) { return narrow(windowTextWide(window)); }
 
 } // namespace win32

@@ -18,6 +18,9 @@ std::string toAnsi(std::wstring_view utf16);
 // there: no replacement character, no best-fit look-alike.
 std::optional<std::string> toAnsiExactly(std::wstring_view utf16);
 
+// Bytes in the system's ANSI code page as UTF-8; none when they are not valid there.
+std::optional<std::string> fromAnsiExactly(std::string_view bytes);
+
 std::string windowText(HWND window);
 std::wstring windowTextWide(HWND window);
 

@@ -3,14 +3,20 @@
 
 #include "platform/win32/clipboard.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/file_dialogs.h"
 #include "platform/win32/files.h"
 #include "platform/win32/library_calls.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
 
+#include <map>
+
 namespace win32 {
 
 namespace {
+
+// What each output box keeps for "撤消设置".
+std::map<std::string, std::string, std::less<>> keptForUndo;
 
 class Win32Form final : public Form {
 public:
@@ -25,6 +31,35 @@ public:
     void setTextColour(std::string_view control, Colour colour) override {
         checked(control, layout::Property::TextColour).setTextColour(colour);
     }
+    void setColour(std::string_view control, Colour colour) override {
+        checked(control, layout::Property::Colour).setColour(colour);
+    }
+    void setCaption(std::string_view control, std::string_view text) override {
+        checked(control, layout::Property::Caption).setCaption(text);
+    }
+    void keepForUndo(std::string_view box, std::string settings) override {
+        checked(box, layout::Property::Text);
+        keptForUndo[std::string(box)] = std::move(settings);
+    }
+    std::optional<std::string> takeUndo(std::string_view box) override {
+        checked(box, layout::Property::Text);
+        auto kept = keptForUndo.find(box);
+        if (kept == keptForUndo.end()) return std::nullopt;
+        std::string settings = std::move(kept->second);
+        keptForUndo.erase(kept);
+        return settings;
+    }
+    FileContents readFile(std::string_view path, std::size_t largest) override {
+        return readFileWhole(path, largest);
+    }
+    std::optional<std::string> chooseFileToSave(const FileDialog& dialog) override {
+        return win32::chooseFileToSave(dialog);
+    }
+    std::optional<std::string> chooseFileToOpen(const FileDialog& dialog) override {
+        return win32::chooseFileToOpen(dialog);
+    }
+    std::string droppedFile() override { return droppedFilePath(); }
+    std::optional<std::string> fromAnsi(std::string_view bytes) override { return fromAnsiExactly(bytes); }
     void showMessage(std::string_view text, std::string_view caption) override {
         showMessageBox(widen(text), widen(caption));
     }
@@ -65,5 +100,11 @@ Win32Form form;
 } // namespace
 
 Form& theForm() { return form; }
+
+bool undoOffered(std::string_view box) { return keptForUndo.contains(box); }
+
+void forgetUndo(std::string_view box) {
+    if (auto kept = keptForUndo.find(box); kept != keptForUndo.end()) keptForUndo.erase(kept);
+}
 
 } // namespace win32

@@ -16,6 +16,11 @@ HWND mainWindow();
 // activation and its control the focus back when the box closes.
 void showMessageBox(const std::wstring& text, const std::wstring& caption);
 
+// Whether an output box keeps settings for "撤消设置" (Form::keepForUndo);
+// a change of the box's text forgets them.
+bool undoOffered(std::string_view box);
+void forgetUndo(std::string_view box);
+
 // The runtime's fatal error: the error box, then exit code -1 without the exit
 // hook. The box has no owner: the process ends after it.
 [[noreturn]] void fatalError(std::string_view message);

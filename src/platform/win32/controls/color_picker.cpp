@@ -195,6 +195,7 @@ struct ColorPicker final : ControlWindow {
     Colour chosen = 0;
 
     Colour colour() const override { return chosen; }
+    void setColour(Colour colour) override { setChosen(colour); }
 
     // The colour before the last paste or eyedropper, while Ctrl+Z can still bring it back.
     std::optional<Colour> beforeUndoable;

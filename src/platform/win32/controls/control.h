@@ -49,6 +49,9 @@ public:
     virtual Colour colour() const { return 0; }
     virtual void setBackColour(Colour) {}
     virtual void setTextColour(Colour) {}
+    // A colour set as if the user had chosen it (a colour picker).
+    virtual void setColour(Colour) {}
+    virtual void setCaption(std::string_view) {}
     // A notification this control sent to its parent (WM_COMMAND's code, WM_NOTIFY).
     virtual bool onCommand(WORD) { return false; }
     virtual bool onNotify(const NMHDR&, LRESULT&) { return false; }

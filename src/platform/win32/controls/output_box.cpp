@@ -6,6 +6,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/text.h"
+#include "platform/win32/win32_form.h"
 
 #include <imm.h>
 #include <oleacc.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace win32 {
 
@@ -177,6 +179,8 @@ void OutputBox::caretMoved() {
 }
 
 void OutputBox::textChanged() {
+    // The settings kept for "撤消设置" belong to the code the box held.
+    forgetUndo(spec->name);
     caretMoved();
     announceValueChange(hwnd);
     notifyParent(EN_UPDATE);
@@ -391,7 +395,19 @@ void OutputBox::onChar(wchar_t c) {
 // ---- context menu ---------------------------------------------------------------
 
 void OutputBox::onContextMenu(LPARAM at) {
-    enum MenuCommand : UINT { cmdUndo = 1, cmdCut, cmdCopy, cmdPaste, cmdDelete, cmdSelectAll };
+    enum MenuCommand : UINT { cmdUndo = 1, cmdCut, cmdCopy, cmdPaste, cmdDelete, cmdSelectAll, cmdFirstBound };
+    // The program's commands on the code in the box, where it binds them to
+    // this box; "撤消设置" only while the box keeps settings to put back.
+    struct BoundCommand {
+        bindings::Event event;
+        const wchar_t* caption;
+    };
+    static constexpr BoundCommand boundCommands[] = {
+        {bindings::Event::SetFromCode, L"按代码设置(&R)"},
+        {bindings::Event::SaveToFile, L"保存到文件(&F)..."},
+        {bindings::Event::OpenFromFile, L"从文件打开(&O)..."},
+        {bindings::Event::UndoSettings, L"撤消设置(&Z)"},
+    };
     if (GetFocus() != hwnd) SetFocus(hwnd);
     POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     if (at == -1) {
@@ -416,6 +432,15 @@ void OutputBox::onContextMenu(LPARAM at) {
     add(cmdDelete, L"删除(&D)", editable && selected);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     add(cmdSelectAll, L"全选(&A)", !editor_.text().empty());
+    bool separated = false;
+    for (UINT i = 0; i < std::size(boundCommands); ++i) {
+        const BoundCommand& command = boundCommands[i];
+        if (!bindings::find(spec->name, command.event)) continue;
+        if (command.event == bindings::Event::UndoSettings && !undoOffered(spec->name)) continue;
+        if (!separated) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        separated = true;
+        add(cmdFirstBound + i, command.caption, true);
+    }
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hwnd, nullptr));
     DestroyMenu(menu);
@@ -426,7 +451,10 @@ void OutputBox::onContextMenu(LPARAM at) {
     case cmdPaste: paste(); break;
     case cmdDelete: clearSelection(); break;
     case cmdSelectAll: editor_.selectAll(); caretMoved(); break;
-    default: break;
+    default:
+        if (chosen >= cmdFirstBound && chosen < cmdFirstBound + std::size(boundCommands))
+            fireEvent(*this, boundCommands[chosen - cmdFirstBound].event);
+        break;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 namespace win32 {
@@ -14,13 +16,42 @@ namespace win32 {
 namespace {
 
 struct TransLabel final : ControlWindow {
-    explicit TransLabel(const layout::Control& spec) : ControlWindow(spec), textColour(spec.textColour) {}
+    explicit TransLabel(const layout::Control& spec)
+        : ControlWindow(spec), textColour(spec.textColour), caption(widen(spec.text)) {}
 
     Colour textColour;
+    std::wstring caption;
 
     void setTextColour(Colour colour) override {
         textColour = colour;
         repaintNow();
+    }
+
+    // A status line's new text: the window text too, so that it is read like
+    // any label's, and a screen reader hears that the name changed.
+    void setCaption(std::string_view text) override {
+        caption = widen(text);
+        SetWindowTextW(hwnd, caption.c_str());
+        repaintNow();
+        if (spec->status) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    }
+
+    // A status line is read as static text named by what it says; the other
+    // labels are drawn for the eye only.
+    bool describesItself() const override { return spec->status; }
+    void describe(AccessibleFacts& facts) const override {
+        facts.name = caption;
+        facts.role = ROLE_SYSTEM_STATICTEXT;
+        facts.states = STATE_SYSTEM_READONLY;
+    }
+
+    // A status line is no control to the pointer: the area it lies on stays
+    // bare page area, where the window's own mouse event fires.
+    bool onMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+        if (!spec->status || message != WM_MOUSEMOVE) return false;
+        fireWindowMouseMoved();
+        result = 0;
+        return true;
     }
 
     CreateArgs createArgs() const override {
@@ -30,11 +61,13 @@ struct TransLabel final : ControlWindow {
 
     void onPaint(HDC dc, const RECT& client) override {
         paintBelow(dc, client);
-        std::wstring text = widen(spec->text);
+        const std::wstring& text = caption;
         SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         UINT flags = DT_NOPREFIX | (spec->align == layout::Align::Centre ? DT_CENTER : DT_LEFT);
         flags |= spec->wordWrap ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
+        // What the program writes may hold a word longer than the line (a file's name): broken inside it.
+        if (spec->status && spec->wordWrap) flags |= DT_EDITCONTROL;
         if (spec->relief) {
             RECT shifted = client;
             OffsetRect(&shifted, scaledPx(1), scaledPx(1));

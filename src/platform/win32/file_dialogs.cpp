@@ -1,0 +1,109 @@
+#include "platform/win32/file_dialogs.h"
+
+#include "platform/win32/controls/control.h"
+#include "platform/win32/system_functions.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_form.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+// The folder the last dialog or drop used, for the next dialog to start in.
+std::wstring lastFolder;
+std::string dropping;
+
+void rememberFolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) lastFolder = path.substr(0, slash + 1);
+}
+
+// Each type's description and pattern with a NUL after each, and one more at the end.
+std::wstring filterOf(const FileDialog& dialog) {
+    std::wstring filter;
+    for (const FileType& type : dialog.types) {
+        filter += widen(type.description);
+        filter += L'\0';
+        filter += widen(type.pattern);
+        filter += L'\0';
+    }
+    filter += L'\0';
+    return filter;
+}
+
+std::optional<std::string> chooseFile(const FileDialog& dialog, bool save) {
+    using DialogFunction = BOOL(OPENFILENAMEW*);
+    // The dialogs' library is loaded at its first use, not at every start.
+    static const SystemFunction<DialogFunction> saveDialog{L"comdlg32.dll", "GetSaveFileNameW"};
+    static const SystemFunction<DialogFunction> openDialog{L"comdlg32.dll", "GetOpenFileNameW"};
+    const SystemFunction<DialogFunction>& show = save ? saveDialog : openDialog;
+    if (!show) {
+        showMessageBox(L"无法打开文件对话框：系统的 comdlg32.dll 无法载入。", L"错误");
+        return std::nullopt;
+    }
+    const std::wstring filter = filterOf(dialog);
+    const std::wstring title = widen(dialog.title);
+    const std::wstring extension = widen(dialog.defaultExtension);
+    // Room for the longest path the system takes.
+    std::vector<wchar_t> file(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = mainWindow();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = lastFolder.empty() ? nullptr : lastFolder.c_str();
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    // The process's current folder stays where it was: the dialog would move it.
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
+                (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    if (!show(&ofn)) {
+        // Cancelled, or the dialog failed: only a failure is worth a word.
+        static const SystemFunction<DWORD()> dialogError{L"comdlg32.dll", "CommDlgExtendedError"};
+        if (dialogError && dialogError() != 0) showMessageBox(L"文件对话框出错，未能选择文件。", L"错误");
+        return std::nullopt;
+    }
+    const std::wstring path(file.data());
+    rememberFolderOf(path);
+    return narrow(path);
+}
+
+} // namespace
+
+std::optional<std::string> chooseFileToSave(const FileDialog& dialog) { return chooseFile(dialog, true); }
+std::optional<std::string> chooseFileToOpen(const FileDialog& dialog) { return chooseFile(dialog, false); }
+
+const std::string& droppedFilePath() { return dropping; }
+
+void onFilesDropped(HDROP drop) {
+    std::wstring path;
+    // Of several files, the first: one box takes one file.
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+        path.assign(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, 0, path.data(), length + 1));
+    }
+    DragFinish(drop);
+    if (path.empty()) return;
+    rememberFolderOf(path);
+    for (const auto& control : allControls()) {
+        if (control->spec->page == 0 || !IsWindowVisible(control->hwnd) ||
+            !bindings::find(control->spec->name, bindings::Event::FileDropped))
+            continue;
+        dropping = narrow(path);
+        fireEvent(*control, bindings::Event::FileDropped);
+        dropping.clear();
+        return;
+    }
+    showMessageBox(L"这一页不能打开文件。请先切换到“导航CSS代码生成”或“固定背景代码生成”页，再把文件拖进窗口。",
+                   L"提示");
+}
+
+} // namespace win32
