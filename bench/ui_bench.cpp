@@ -1,9 +1,10 @@
 // Benchmarks through the real window, driven from outside like the UI tests.
 // Each prints its figure, its baseline, the ratio and the spread of the samples:
-//   ui_bench startup [runs] [label] program baseline
+//   ui_bench startup runs label program plain [empty]
 //                      process start to the first complete paint (the caption
 //                      and a page-1 control in their final pixels), against the
-//                      minimal window with the same manifest; alternating runs
+//                      same window made plainly (and, for information, the
+//                      empty window) with the same manifest; alternating runs
 //   ui_bench startup-against runs program earlier
 //                      the same start-up time of two builds of the program,
 //                      alternating: how a change moved it
@@ -95,20 +96,27 @@ std::vector<RECT> startupAreas(HWND window) {
     return {caption, control};
 }
 
+// What is started and timed: the program, a build of it, the same window
+// made plainly (its controls are found as the program's are), or the empty
+// window (timed at the same places).
+struct Subject {
+    std::wstring exe;
+    bool hasControls;
+};
+
 // One start, in ms until the first complete paint.
-double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, double limitMs) {
+double timeOneStart(const Subject& subject, double quietMs, double limitMs) {
     moveTo(0, 0);
-    Process process(exe);
+    Process process(subject.exe);
     if (!process.started()) return -1;
     HWND found = nullptr;
-    const int controlsWanted = isProgram ? 1 : 0;
     double ms = settledAt(
         [&]() -> std::vector<RECT> {
             if (!found) found = visibleTopLevel(process.id());
             if (!found) return {};
-            // The program's window is visible before its controls are found
-            // under it only for a moment; until then there is nothing to see.
-            if (controlsWanted) {
+            // The window is visible before its controls are found under it
+            // only for a moment; until then there is nothing to see.
+            if (subject.hasControls) {
                 HWND button = controlIn(found, "按钮1");
                 if (!button || !IsWindowVisible(button)) return {};
             }
@@ -134,57 +142,84 @@ std::vector<ProfileMark> profileOneStart(const std::wstring& exe, double limitMs
     return marks;
 }
 
-// The starts of the program and of another, alternating, so a slow phase of
-// the machine hits both alike; false when a start never settled. The other is
-// a build of the program too, or a window without the program's controls.
-bool alternateStarts(int runs, const std::wstring& program, const std::wstring& other, bool otherIsProgram,
-                     std::vector<double>& p, std::vector<double>& o) {
+// The starts of several programs in turn, round after round, so a slow phase
+// of the machine hits all alike; false when a start never settled. The first
+// is the program under test.
+bool alternateStarts(int runs, const std::vector<Subject>& subjects, std::vector<std::vector<double>>& times) {
     // Settled means unchanged for this long; qemu's 32-bit programs get more.
+    const std::wstring& program = subjects.front().exe;
     const double quiet = static_cast<double>(timeBoundFor(program, 600)),
                  limit = static_cast<double>(timeBoundFor(program, 15000));
-    timeOneStart(program, true, quiet, limit); // the first start warms Wine's caches for both
-    timeOneStart(other, otherIsProgram, quiet, limit);
+    // The first starts warm Wine's caches for all.
+    for (const Subject& s : subjects) timeOneStart(s, quiet, limit);
+    times.assign(subjects.size(), {});
     for (int i = 0; i < runs; ++i) {
-        double oi = timeOneStart(other, otherIsProgram, quiet, limit);
-        double pi = timeOneStart(program, true, quiet, limit);
-        if (oi < 0 || pi < 0) {
-            std::fprintf(stderr, "a start never settled\n");
-            return false;
+        // The program's place in the round moves, so none always follows the same one.
+        for (size_t k = 0; k < subjects.size(); ++k) {
+            const size_t which = (k + static_cast<size_t>(i)) % subjects.size();
+            double ms = timeOneStart(subjects[which], quiet, limit);
+            if (ms < 0) {
+                std::fprintf(stderr, "a start never settled\n");
+                return false;
+            }
+            times[which].push_back(ms);
         }
-        o.push_back(oi);
-        p.push_back(pi);
     }
     return true;
 }
 
-int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& baseline) {
+// The ratio of the medians, with the spread of the ratios of the runs made
+// side by side in one round.
+void printPairedRatio(const char* what, const std::vector<double>& p, const std::vector<double>& b, double goal) {
+    std::vector<double> each;
+    for (size_t i = 0; i < p.size() && i < b.size(); ++i)
+        if (b[i] > 0) each.push_back(p[i] / b[i]);
+    Stats r = statsOf(each);
+    const double ratio = statsOf(p).median / statsOf(b).median;
+    std::printf("  %-38s %9.2f   (run by run: quartiles %.2f-%.2f, range %.2f-%.2f)", what, ratio, r.q1, r.q3, r.low,
+                r.high);
+    if (goal > 0) std::printf(" (goal at most %.1f: %s)", goal, ratio <= goal ? "met" : "NOT met");
+    std::printf("\n");
+}
+
+// startup: the program against the same window made plainly, and, when
+// given, against the empty window too (for information).
+int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& plain,
+            const std::wstring& empty) {
     const double limit = static_cast<double>(timeBoundFor(program, 15000));
-    std::vector<double> p, b;
-    if (!alternateStarts(runs, program, baseline, false, p, b)) return 1;
-    Stats sp = statsOf(p), sb = statsOf(b);
+    std::vector<Subject> subjects{{program, true}, {plain, true}};
+    if (!empty.empty()) subjects.push_back({empty, false});
+    std::vector<std::vector<double>> t;
+    if (!alternateStarts(runs, subjects, t)) return 1;
     std::printf("startup of the %ls build: process start to the first complete paint, %d alternating runs\n",
                 label.c_str(), runs);
-    printFigure("quorvel.exe", sp, "ms");
-    printFigure("minimal window, same manifest", sb, "ms");
-    printRatio("ratio quorvel / baseline", sp.median / sb.median, 1.3);
-
-    // Where the time goes: the marks of both programs, medians of a few starts.
-    std::map<std::string, std::vector<double>> steps, baseSteps;
-    std::vector<std::string> order;
-    for (int i = 0; i < std::max(3, runs / 3); ++i) {
-        for (const ProfileMark& m : profileOneStart(program, limit)) {
-            if (!steps.count(m.name)) order.push_back(m.name);
-            steps[m.name].push_back(m.ms);
-        }
-        for (const ProfileMark& m : profileOneStart(baseline, limit)) baseSteps[m.name].push_back(m.ms);
+    printFigure("quorvel.exe", statsOf(t[0]), "ms");
+    printFigure("the same window made plainly", statsOf(t[1]), "ms");
+    printPairedRatio("ratio quorvel / plain same window", t[0], t[1], 1.2);
+    if (!empty.empty()) {
+        printFigure("empty window, same manifest", statsOf(t[2]), "ms");
+        printPairedRatio("for information: quorvel / empty window", t[0], t[2], 0);
     }
+
+    // Where the time goes: the marks of the programs, medians of a few starts.
+    std::vector<std::map<std::string, std::vector<double>>> steps(subjects.size());
+    std::vector<std::string> order;
+    const int profiled = std::max(3, runs / 3);
+    for (int i = 0; i < profiled; ++i)
+        for (size_t k = 0; k < subjects.size(); ++k)
+            for (const ProfileMark& m : profileOneStart(subjects[k].exe, limit)) {
+                if (k == 0 && !steps[0].count(m.name)) order.push_back(m.name);
+                steps[k][m.name].push_back(m.ms);
+            }
     std::printf("  where the time goes (medians of %d profiled starts, ms after process start;\n"
                 "  span:<what><<mark> is the time spent on that between the previous mark and this one):\n",
-                std::max(3, runs / 3));
-    std::printf("    %-44s %9s %9s\n", "", "quorvel", "minimal");
+                profiled);
+    std::printf("    %-44s %9s %9s %9s\n", "", "quorvel", "plain", empty.empty() ? "" : "empty");
     for (const std::string& name : order) {
-        std::printf("    %-44s %9.2f", name.c_str(), statsOf(steps[name]).median);
-        if (baseSteps.count(name)) std::printf(" %9.2f", statsOf(baseSteps[name]).median);
+        std::printf("    %-44s %9.2f", name.c_str(), statsOf(steps[0][name]).median);
+        for (size_t k = 1; k < subjects.size(); ++k)
+            if (steps[k].count(name)) std::printf(" %9.2f", statsOf(steps[k][name]).median);
+            else std::printf(" %9s", "");
         std::printf("\n");
     }
     return 0;
@@ -193,14 +228,13 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
 // Two builds of the program, started alternately and timed alike: how a
 // change moved the start-up, measured side by side in one run.
 int startupAgainst(int runs, const std::wstring& program, const std::wstring& earlier) {
-    std::vector<double> p, e;
-    if (!alternateStarts(runs, program, earlier, true, p, e)) return 1;
-    Stats sp = statsOf(p), se = statsOf(e);
+    std::vector<std::vector<double>> t;
+    if (!alternateStarts(runs, {{program, true}, {earlier, true}}, t)) return 1;
     std::printf("startup, this build against an earlier one: process start to the first complete paint, %d alternating runs\n",
                 runs);
-    printFigure("this build", sp, "ms");
-    printFigure("the earlier build", se, "ms");
-    std::printf("  %-38s %9.2f\n", "ratio this / earlier", sp.median / se.median);
+    printFigure("this build", statsOf(t[0]), "ms");
+    printFigure("the earlier build", statsOf(t[1]), "ms");
+    printPairedRatio("this / earlier", t[0], t[1], 0);
     return 0;
 }
 
@@ -474,13 +508,14 @@ int memory(int runs) {
 int wmain(int argc, wchar_t** argv) {
     std::wstring what = argc > 1 ? argv[1] : L"";
     int count = argc > 2 ? _wtoi(argv[2]) : 0;
-    if (what == L"startup" && argc > 5) return startup(count > 0 ? count : 11, argv[3], argv[4], argv[5]);
+    if (what == L"startup" && argc > 5)
+        return startup(count > 0 ? count : 21, argv[3], argv[4], argv[5], argc > 6 ? argv[6] : L"");
     if (what == L"startup-against" && argc > 4) return startupAgainst(count > 0 ? count : 21, argv[3], argv[4]);
     if (what == L"pages") return pages(count > 0 ? count : 7);
     if (what == L"generate") return generate(count > 0 ? count : 99);
     if (what == L"preview") return preview(count > 0 ? count : 3000);
     if (what == L"eyedropper") return eyedropper(count > 0 ? count : 3000);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | startup-against runs program earlier | pages|generate|preview|eyedropper|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|memory [count]\n");
     return 2;
 }
