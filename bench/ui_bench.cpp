@@ -20,6 +20,9 @@
 //   ui_bench eyedropper [moves]
 //                      CPU time per 1000 pointer moves with the eyedropper's
 //                      loupe up, against the same moves over bare page area
+//   ui_bench idle [seconds]
+//                      CPU time a second with the window open and the pointer
+//                      resting on a colour picker, against the plain window's
 //   ui_bench memory [runs]
 //                      committed private bytes after start, against the
 //                      minimal window's
@@ -477,6 +480,57 @@ int eyedropper(int moves) {
     return 0;
 }
 
+// --- The same window made plainly, driven like the program -------------------
+
+// Its path (QUORVEL_PLAIN names the 32-bit tree's when the 32-bit program is measured).
+std::wstring plainExe() {
+    wchar_t named[MAX_PATH]{};
+    return GetEnvironmentVariableW(L"QUORVEL_PLAIN", named, MAX_PATH) ? std::wstring(named) : widen(QUORVEL_PLAIN_EXE);
+}
+
+// --- Idle -----------------------------------------------------------------------
+
+// The window open, the pointer resting on a colour picker (on the same place
+// in the plain window): the CPU the process spends a second. The requests it
+// makes of the Wine server meanwhile are counted by bench/ui from the server's
+// trace, between the marks written here into the debugger's output.
+double idleCpuPerSecond(const App& app, const char* label, int seconds) {
+    settle(1000);
+    moveTo(centreOf(app.control("颜色选择器3")));
+    // Whatever resting on the picker starts (its code tip) has started.
+    pause(1500);
+    char markText[64];
+    const double before = cpuMilliseconds(app.process());
+    std::snprintf(markText, sizeof markText, "idle-begin %s %04lx", label, static_cast<unsigned long>(app.processId()));
+    OutputDebugStringA(markText);
+    const double start = nowMs();
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    std::snprintf(markText, sizeof markText, "idle-end %s %04lx", label, static_cast<unsigned long>(app.processId()));
+    OutputDebugStringA(markText);
+    const double elapsed = (nowMs() - start) / 1000.0;
+    return (cpuMilliseconds(app.process()) - before) / elapsed;
+}
+
+int idle(int seconds) {
+    double program = 0, plain = 0;
+    {
+        // Untraced: the program's trace is a file written at every tick.
+        App app(L"", false);
+        if (!app.started()) return 1;
+        program = idleCpuPerSecond(app, "quorvel", seconds);
+    }
+    {
+        App app(plainExe(), false);
+        if (!app.started()) return 1;
+        plain = idleCpuPerSecond(app, "plain", seconds);
+    }
+    std::printf("idle: the window open, the pointer resting on \"颜色选择器3\" for %d s\n", seconds);
+    std::printf("  %-38s %9.2f ms a second\n", "quorvel.exe, CPU", program);
+    std::printf("  %-38s %9.2f ms a second\n", "the same window made plainly, CPU", plain);
+    std::printf("  %-38s %9.2f\n", "ratio quorvel / plain same window", plain > 0 ? program / plain : 0.0);
+    return 0;
+}
+
 // --- Idle memory ----------------------------------------------------------------
 
 int memory(int runs) {
@@ -515,7 +569,8 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"generate") return generate(count > 0 ? count : 99);
     if (what == L"preview") return preview(count > 0 ? count : 3000);
     if (what == L"eyedropper") return eyedropper(count > 0 ? count : 3000);
+    if (what == L"idle") return idle(count > 0 ? count : 30);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|idle|memory [count]\n");
     return 2;
 }
