@@ -20,6 +20,12 @@
 //   ui_bench eyedropper [moves]
 //                      CPU time per 1000 pointer moves with the eyedropper's
 //                      loupe up, against the same moves over bare page area
+//   ui_bench work [count]
+//                      CPU time per 100 generations and per 100 page switches
+//                      against the same window made plainly (its button sets
+//                      the same text into a plain multi-line box; its plain
+//                      tab control shows and hides the same plain pages), and
+//                      the click to the end of its paint from the marks
 //   ui_bench idle [seconds]
 //                      CPU time a second with the window open and the pointer
 //                      resting on a colour picker, against the plain window's
@@ -30,6 +36,8 @@
 #include "driver.h"
 #include "measure.h"
 #include "ui/layout.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -488,6 +496,215 @@ std::wstring plainExe() {
     return GetEnvironmentVariableW(L"QUORVEL_PLAIN", named, MAX_PATH) ? std::wstring(named) : widen(QUORVEL_PLAIN_EXE);
 }
 
+// --- The work itself -------------------------------------------------------------
+
+// The same window made plainly, started with arguments and an environment
+// of its own, found as the program's window is (same title, its process).
+struct PlainWindow {
+    Process process;
+    HWND window = nullptr;
+    PlainWindow(const std::wstring& arguments, const Process::Environment& environment = {}) {
+        moveTo(0, 0);
+        process = Process(plainExe(), arguments, environment);
+        if (process.started()) window = findTopLevel(widen(layout::mainWindowTitle), process.id(), 15000);
+    }
+    ~PlainWindow() { process.close(window, 5000); }
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+    HWND control(const char* name) const { return controlIn(window, name); }
+};
+
+// What the window does with the input it got is done: its queue is empty
+// and its thread waits for more.
+void workedOff(HANDLE process) {
+    WaitForInputIdle(process, static_cast<DWORD>(programTimeBound(2000)));
+    pause(20);
+}
+
+// Both windows lie at the same place: the one driven is raised first.
+void raise(HWND top, HANDLE process) {
+    SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SetForegroundWindow(top);
+    workedOff(process);
+    pause(100);
+}
+
+// The text "CSS生成" makes, from the program itself, in a file for the plain window.
+std::wstring generatedTextFile(std::wstring& text) {
+    App app(L"", false);
+    if (!app.started()) return L"";
+    if (clickUntilLength(app.control("按钮1"), app.control("编辑框1"),
+                         static_cast<LRESULT>(design::generatedNavigationLength)) < 0)
+        return L"";
+    text = widen(driver::text(app.control("编辑框1")));
+    const std::wstring path = temporaryFile(L"qgn");
+    std::ofstream out(narrow(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+    return path;
+}
+
+// CPU of the process for `clicks` generations: each a click on the button
+// until the box holds the text, the box emptied before.
+double cpuForGenerations(HANDLE process, HWND button, HWND box, LRESULT length, int clicks) {
+    raise(GetAncestor(button, GA_ROOT), process);
+    const double before = cpuMilliseconds(process);
+    for (int i = 0; i < clicks; ++i) {
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        if (clickUntilLength(button, box, length) < 0) {
+            std::fprintf(stderr, "generation %d: the box holds %ld of the %ld characters\n", i + 1,
+                         static_cast<long>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0)), static_cast<long>(length));
+            return -1;
+        }
+        workedOff(process);
+    }
+    return cpuMilliseconds(process) - before;
+}
+
+// The tab's header of a page, in screen coordinates, read from its process.
+RECT headerOf(HANDLE process, HWND tab, int page) {
+    auto* remote = static_cast<RECT*>(VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE));
+    RECT r{};
+    if (remote) {
+        SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(page - 1), reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    MapWindowPoints(tab, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// CPU of the process for `switches` page switches, each a click on the next
+// page's tab (1, 2, 3, 1, ...) until that page's control is shown and the
+// window has worked off what the click brought.
+double cpuForSwitches(HANDLE process, HWND top, int switches) {
+    static const char* const shownOn[] = {"按钮1", "图片框1", "图片框5"};
+    HWND tab = controlIn(top, layout::tabControlName);
+    raise(top, process);
+    POINT centres[3];
+    for (int page = 1; page <= 3; ++page) {
+        RECT r = headerOf(process, tab, page);
+        centres[page - 1] = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    workedOff(process);
+    const double before = cpuMilliseconds(process);
+    auto switchTo = [&](int page) {
+        click(centres[page]);
+        HWND shown = controlIn(top, shownOn[page]);
+        if (!waitUntil([&] { return IsWindowVisible(shown) != FALSE; })) return false;
+        workedOff(process);
+        return true;
+    };
+    for (int i = 0; i < switches; ++i)
+        if (!switchTo((i + 1) % 3)) return -1; // from page 1: to 2, 3, 1, ...
+    const double cpu = cpuMilliseconds(process) - before;
+    // Back on page 1 for what follows.
+    if (switches % 3 != 0 && !switchTo(0)) return -1;
+    return cpu;
+}
+
+// The program's own marks around each generation: from the click's message
+// to the end of the last paint it brought, in ms.
+std::vector<double> clickToPaint(const std::vector<ProfileMark>& marks) {
+    std::vector<double> spans;
+    double clickAt = -1, paintedAt = -1;
+    auto close = [&] {
+        if (clickAt >= 0 && paintedAt >= clickAt) spans.push_back(paintedAt - clickAt);
+    };
+    for (const ProfileMark& m : marks) {
+        if (m.name == "click") {
+            close();
+            clickAt = m.ms;
+            paintedAt = -1;
+        } else if (m.name == "click-painted") {
+            paintedAt = m.ms;
+        }
+    }
+    close();
+    return spans;
+}
+
+// Generations with the profile on, in a fresh process (the program, or the
+// plain window with its arguments): the spans of its marks.
+std::vector<double> profiledGenerations(const std::wstring& exe, const std::wstring& arguments, LRESULT length,
+                                        int clicks) {
+    const std::wstring path = temporaryFile(L"qpf");
+    std::vector<ProfileMark> marks;
+    {
+        moveTo(0, 0);
+        Process process(exe, arguments, {{L"QUORVEL_PROFILE", path}});
+        if (!process.started()) return {};
+        HWND top = findTopLevel(widen(layout::mainWindowTitle), process.id(), 15000);
+        HWND button = controlIn(top, "按钮1"), box = controlIn(top, "编辑框1");
+        if (!button || !box) return {};
+        settle(1000);
+        SetForegroundWindow(top);
+        for (int i = 0; i < clicks; ++i) {
+            SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+            if (clickUntilLength(button, box, length) < 0) return {};
+            workedOff(process.handle());
+        }
+        process.close(top, 5000);
+        marks = readProfile(path, process.startedAtMs());
+    }
+    DeleteFileW(path.c_str());
+    return clickToPaint(marks);
+}
+
+int work(int count) {
+    std::wstring text;
+    const std::wstring textFile = generatedTextFile(text);
+    if (textFile.empty()) return 1;
+    const LRESULT length = static_cast<LRESULT>(text.size());
+    const std::wstring plainArguments = L"generate \"" + textFile + L"\"";
+    const int blocks = 5;
+    std::vector<double> programGen, plainGen, programSwitch, plainSwitch;
+    {
+        App app(L"", false);
+        PlainWindow plain(plainArguments);
+        if (!app.started() || !plain.window) return 1;
+        settle(1000);
+        // Blocks alternate between the two, each window raised for its block.
+        for (int i = 0; i < blocks; ++i) {
+            double p = cpuForGenerations(app.process(), app.control("按钮1"), app.control("编辑框1"), length, count);
+            double b = cpuForGenerations(plain.process.handle(), plain.control("按钮1"), plain.control("编辑框1"),
+                                         length, count);
+            double ps = cpuForSwitches(app.process(), app.window(), count);
+            double bs = cpuForSwitches(plain.process.handle(), plain.window, count);
+            if (p < 0 || b < 0 || ps < 0 || bs < 0) {
+                std::fprintf(stderr, "never completed: %s\n",
+                             p < 0 ? "a generation of quorvel.exe" : b < 0 ? "a generation of the plain window"
+                             : ps < 0 ? "a page switch of quorvel.exe" : "a page switch of the plain window");
+                return 1;
+            }
+            programGen.push_back(p * 100.0 / count);
+            plainGen.push_back(b * 100.0 / count);
+            programSwitch.push_back(ps * 100.0 / count);
+            plainSwitch.push_back(bs * 100.0 / count);
+        }
+    }
+    // The click to the end of its paint, from each one's own marks.
+    const int profiledClicks = 30;
+    std::vector<double> programSpans = profiledGenerations(programPath(), L"", length, profiledClicks);
+    std::vector<double> plainSpans = profiledGenerations(plainExe(), plainArguments, length, profiledClicks);
+    DeleteFileW(textFile.c_str());
+    Stats pg = statsOf(programGen), bg = statsOf(plainGen), psw = statsOf(programSwitch), bsw = statsOf(plainSwitch);
+    std::printf("the work itself: CPU time per 100, %d blocks of %d each, alternating with the same window made plainly\n",
+                blocks, count);
+    printFigure("generations, quorvel.exe", pg, "ms");
+    printFigure("plain: button click sets the text", bg, "ms");
+    printRatio("ratio quorvel / plain, generation", bg.median > 0 ? pg.median / bg.median : 0.0, 1.2);
+    printFigure("page switches, quorvel.exe", psw, "ms");
+    printFigure("plain tab control, plain pages", bsw, "ms");
+    printRatio("ratio quorvel / plain, page switch", bsw.median > 0 ? psw.median / bsw.median : 0.0, 1.5);
+    std::printf("  the click's message to the end of the paint it brought, from the marks, %d clicks each:\n",
+                profiledClicks);
+    Stats sps = statsOf(programSpans), bps = statsOf(plainSpans);
+    printFigure("quorvel.exe", sps, "ms");
+    printFigure("plain: set the text, update the box", bps, "ms");
+    std::printf("  %-38s %9.2f\n", "ratio quorvel / plain", bps.median > 0 ? sps.median / bps.median : 0.0);
+    return 0;
+}
+
 // --- Idle -----------------------------------------------------------------------
 
 // The window open, the pointer resting on a colour picker (on the same place
@@ -569,8 +786,9 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"generate") return generate(count > 0 ? count : 99);
     if (what == L"preview") return preview(count > 0 ? count : 3000);
     if (what == L"eyedropper") return eyedropper(count > 0 ? count : 3000);
+    if (what == L"work") return work(count > 0 ? count : 100);
     if (what == L"idle") return idle(count > 0 ? count : 30);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|idle|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|work|idle|memory [count]\n");
     return 2;
 }

@@ -223,6 +223,7 @@ void ControlWindow::paint() {
     onPaint(buffer.dc(), rc);
     buffer.finish();
     EndPaint(hwnd, &ps);
+    profilePainted();
 }
 
 // The procedure of every own class: the kind first, then what all own kinds share.
