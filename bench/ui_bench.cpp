@@ -515,7 +515,8 @@ struct PlainWindow {
 };
 
 // What the window does with the input it got is done: its queue is empty
-// and its thread waits for more.
+// and its thread waits for more (Wine answers at once: the pause covers the
+// paints that follow).
 void workedOff(HANDLE process) {
     WaitForInputIdle(process, static_cast<DWORD>(programTimeBound(2000)));
     pause(20);
@@ -602,11 +603,13 @@ double cpuForSwitches(HANDLE process, HWND top, int switches) {
     return cpu;
 }
 
-// The program's own marks around each generation: from the click's message
-// to the end of the last paint it brought, in ms.
-std::vector<double> clickToPaint(const std::vector<ProfileMark>& marks) {
+// The marks around each generation: from the click's message to the end of
+// the last paint it brought, in ms. A paint after `otherCause[i]` (the box
+// emptied for the next click) belongs to no click.
+std::vector<double> clickToPaint(const std::vector<ProfileMark>& marks, const std::vector<double>& otherCause) {
     std::vector<double> spans;
     double clickAt = -1, paintedAt = -1;
+    size_t clicks = 0;
     auto close = [&] {
         if (clickAt >= 0 && paintedAt >= clickAt) spans.push_back(paintedAt - clickAt);
     };
@@ -615,7 +618,8 @@ std::vector<double> clickToPaint(const std::vector<ProfileMark>& marks) {
             close();
             clickAt = m.ms;
             paintedAt = -1;
-        } else if (m.name == "click-painted") {
+            ++clicks;
+        } else if (m.name == "click-painted" && clickAt >= 0 && (clicks >= otherCause.size() || m.ms < otherCause[clicks])) {
             paintedAt = m.ms;
         }
     }
@@ -624,11 +628,18 @@ std::vector<double> clickToPaint(const std::vector<ProfileMark>& marks) {
 }
 
 // Generations with the profile on, in a fresh process (the program, or the
-// plain window with its arguments): the spans of its marks.
-std::vector<double> profiledGenerations(const std::wstring& exe, const std::wstring& arguments, LRESULT length,
-                                        int clicks) {
+// plain window with its arguments): the click-to-paint times, and the time
+// spent on each named part of the work (spans), per click.
+struct ProfiledClicks {
+    std::vector<double> clickToPaint;
+    std::vector<ProfileMark> perClick;
+};
+
+ProfiledClicks profiledGenerations(const std::wstring& exe, const std::wstring& arguments, LRESULT length,
+                                   int clicks) {
     const std::wstring path = temporaryFile(L"qpf");
     std::vector<ProfileMark> marks;
+    std::vector<double> emptied;
     {
         moveTo(0, 0);
         Process process(exe, arguments, {{L"QUORVEL_PROFILE", path}});
@@ -639,15 +650,22 @@ std::vector<double> profiledGenerations(const std::wstring& exe, const std::wstr
         settle(1000);
         SetForegroundWindow(top);
         for (int i = 0; i < clicks; ++i) {
+            // On the marks' clock: ms after the process started.
+            emptied.push_back(nowMs() - process.startedAtMs());
             SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
             if (clickUntilLength(button, box, length) < 0) return {};
             workedOff(process.handle());
         }
+        emptied.push_back(nowMs() - process.startedAtMs());
         process.close(top, 5000);
         marks = readProfile(path, process.startedAtMs());
     }
     DeleteFileW(path.c_str());
-    return clickToPaint(marks);
+    ProfiledClicks result{clickToPaint(marks, emptied), {}};
+    for (const ProfileMark& m : marks)
+        if (m.name.rfind("span:", 0) == 0 && m.name.size() > 14 && m.name.ends_with("<click-painted"))
+            result.perClick.push_back({m.name, m.ms / clicks});
+    return result;
 }
 
 int work(int count) {
@@ -684,8 +702,8 @@ int work(int count) {
     }
     // The click to the end of its paint, from each one's own marks.
     const int profiledClicks = 30;
-    std::vector<double> programSpans = profiledGenerations(programPath(), L"", length, profiledClicks);
-    std::vector<double> plainSpans = profiledGenerations(plainExe(), plainArguments, length, profiledClicks);
+    const ProfiledClicks programMarks = profiledGenerations(programPath(), L"", length, profiledClicks);
+    const ProfiledClicks plainMarks = profiledGenerations(plainExe(), plainArguments, length, profiledClicks);
     DeleteFileW(textFile.c_str());
     Stats pg = statsOf(programGen), bg = statsOf(plainGen), psw = statsOf(programSwitch), bsw = statsOf(plainSwitch);
     std::printf("the work itself: CPU time per 100, %d blocks of %d each, alternating with the same window made plainly\n",
@@ -698,10 +716,12 @@ int work(int count) {
     printRatio("ratio quorvel / plain, page switch", bsw.median > 0 ? psw.median / bsw.median : 0.0, 1.5);
     std::printf("  the click's message to the end of the paint it brought, from the marks, %d clicks each:\n",
                 profiledClicks);
-    Stats sps = statsOf(programSpans), bps = statsOf(plainSpans);
+    Stats sps = statsOf(programMarks.clickToPaint), bps = statsOf(plainMarks.clickToPaint);
     printFigure("quorvel.exe", sps, "ms");
     printFigure("plain: set the text, update the box", bps, "ms");
     std::printf("  %-38s %9.2f\n", "ratio quorvel / plain", bps.median > 0 ? sps.median / bps.median : 0.0);
+    std::printf("  where a click's time goes in quorvel.exe (ms a click; span:<what><<mark>):\n");
+    for (const ProfileMark& m : programMarks.perClick) std::printf("    %-44s %9.2f\n", m.name.c_str(), m.ms);
     return 0;
 }
 

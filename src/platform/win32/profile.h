@@ -11,8 +11,9 @@ void profileMark(const char* name);
 void profileOnce(const char* name);
 bool profiling();
 // A click's message arrived ("click"); the paints of the runtime's own kinds
-// that follow it, up to the next click, mark their end ("click-painted"), so
-// the time from a click to the end of what it repainted can be read.
+// that follow it mark their end ("click-painted"), so the time from a click
+// to the end of what it repainted can be read (up to what the reader knows
+// to have another cause).
 void profileClick();
 void profilePainted();
 

@@ -16,6 +16,7 @@ struct Button final : ControlWindow {
     bool onCommand(WORD code) override {
         if (code != BN_CLICKED) return false;
         profileClick();
+        ProfileSpan span("clicked-handler");
         fireEvent(*this, bindings::Event::Clicked);
         return true;
     }
