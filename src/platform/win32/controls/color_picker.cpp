@@ -181,6 +181,35 @@ private:
     HWND picker;
 };
 
+// Once the code tip has shown and gone by itself, the system's tip goes on
+// checking every tenth of a second whether the pointer has left the picker
+// (under Wine some eighty requests to its server a second, for as long as
+// the pointer rests there). So when it goes, it is told the pointer is on no
+// picker, which ends those checks, and it hears nothing more from that picker
+// until the pointer has been over anything else: as before, the tip does not
+// come back while the pointer stays on the picker it showed for.
+HWND tipWentOn = nullptr;
+
+void codeTipWent(HWND picker) {
+    POINT at;
+    if (!GetCursorPos(&at) || WindowFromPoint(at) != picker) return;
+    tipWentOn = picker;
+    MSG away{};
+    away.hwnd = mainWindow();
+    away.message = WM_MOUSEMOVE;
+    away.time = GetTickCount();
+    away.pt = at;
+    SendMessageW(codeTip(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+}
+
+} // namespace
+
+void pointerOver(HWND window) {
+    if (window != tipWentOn) tipWentOn = nullptr;
+}
+
+namespace {
+
 // The short hints a picker gives when a paste finds no colour: one balloon for
 // all, shown beside the picker that speaks, gone after a few seconds or at
 // the next thing the user does with it.
@@ -215,7 +244,7 @@ struct ColorPicker final : ControlWindow {
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP: {
             HWND tip = codeTip();
-            if (!tip || codeTipQuiet()) return;
+            if (!tip || codeTipQuiet() || tipWentOn == hwnd) return;
             MSG msg{};
             msg.hwnd = hwnd;
             msg.message = message;
@@ -329,6 +358,11 @@ struct ColorPicker final : ControlWindow {
             if (header->hwndFrom != codeTip()) return false;
             if (header->code == TTN_GETDISPINFOW) {
                 giveCodeTipText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+                result = 0;
+                return true;
+            }
+            if (header->code == TTN_POP) {
+                codeTipWent(hwnd);
                 result = 0;
                 return true;
             }

@@ -240,6 +240,8 @@ LRESULT CALLBACK ControlWindow::ownClassProc(HWND hwnd, UINT message, WPARAM wPa
     }
     ControlWindow* c = controlOf(hwnd);
     if (!c) return DefWindowProcW(hwnd, message, wParam, lParam);
+    // Before the kind's own answer, which may keep the move for itself (the output box's drag).
+    if (message == WM_MOUSEMOVE) pointerOver(hwnd);
     LRESULT result = 0;
     if (c->onMessage(message, wParam, lParam, result)) return result;
     switch (message) {
