@@ -761,10 +761,13 @@ int idle(int seconds) {
         if (!app.started()) return 1;
         plain = idleCpuPerSecond(app, "plain", seconds);
     }
+    // The CPU clock read from outside steps by 10 ms: the totals are printed too.
     std::printf("idle: the window open, the pointer resting on \"颜色选择器3\" for %d s\n", seconds);
-    std::printf("  %-38s %9.2f ms a second\n", "quorvel.exe, CPU", program);
-    std::printf("  %-38s %9.2f ms a second\n", "the same window made plainly, CPU", plain);
-    std::printf("  %-38s %9.2f\n", "ratio quorvel / plain same window", plain > 0 ? program / plain : 0.0);
+    std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "quorvel.exe, CPU", program, program * seconds);
+    std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "the same window made plainly, CPU", plain,
+                plain * seconds);
+    if (plain > 0) std::printf("  %-38s %9.2f\n", "ratio quorvel / plain same window", program / plain);
+    else std::printf("  %-38s %9s\n", "ratio quorvel / plain same window", program > 0 ? "(plain: 0)" : "both 0");
     return 0;
 }
 
