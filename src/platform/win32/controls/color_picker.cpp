@@ -190,7 +190,8 @@ private:
 // (under Wine some eighty requests to its server a second, for as long as
 // the pointer rests there). So when it goes, it is told the pointer is on no
 // picker, which ends those checks, and it hears nothing more from that picker
-// until the pointer has been over anything else: as before, the tip does not
+// until the pointer has been over the window's bare area or another of its
+// drawn controls (what lies around every picker): as before, the tip does not
 // come back while the pointer stays on the picker it showed for.
 HWND tipWentOn = nullptr;
 
