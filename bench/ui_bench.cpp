@@ -1,9 +1,10 @@
 // Benchmarks through the real window, driven from outside like the UI tests.
 // Each prints its figure, its baseline, the ratio and the spread of the samples:
-//   ui_bench startup [runs] [label] program baseline
+//   ui_bench startup runs label program plain [empty]
 //                      process start to the first complete paint (the caption
 //                      and a page-1 control in their final pixels), against the
-//                      minimal window with the same manifest; alternating runs
+//                      same window made plainly (and, for information, the
+//                      empty window) with the same manifest; alternating runs
 //   ui_bench startup-against runs program earlier
 //                      the same start-up time of two builds of the program,
 //                      alternating: how a change moved it
@@ -19,6 +20,15 @@
 //   ui_bench eyedropper [moves]
 //                      CPU time per 1000 pointer moves with the eyedropper's
 //                      loupe up, against the same moves over bare page area
+//   ui_bench work [count]
+//                      CPU time per 100 generations and per 100 page switches
+//                      against the same window made plainly (its button sets
+//                      the same text into a plain multi-line box; its plain
+//                      tab control shows and hides the same plain pages), and
+//                      the click to the end of its paint from the marks
+//   ui_bench idle [seconds]
+//                      CPU time a second with the window open and the pointer
+//                      resting on a colour picker, against the plain window's
 //   ui_bench memory [runs]
 //                      committed private bytes after start, against the
 //                      minimal window's
@@ -26,6 +36,8 @@
 #include "driver.h"
 #include "measure.h"
 #include "ui/layout.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -95,20 +107,27 @@ std::vector<RECT> startupAreas(HWND window) {
     return {caption, control};
 }
 
+// What is started and timed: the program, a build of it, the same window
+// made plainly (its controls are found as the program's are), or the empty
+// window (timed at the same places).
+struct Subject {
+    std::wstring exe;
+    bool hasControls;
+};
+
 // One start, in ms until the first complete paint.
-double timeOneStart(const std::wstring& exe, bool isProgram, double quietMs, double limitMs) {
+double timeOneStart(const Subject& subject, double quietMs, double limitMs) {
     moveTo(0, 0);
-    Process process(exe);
+    Process process(subject.exe);
     if (!process.started()) return -1;
     HWND found = nullptr;
-    const int controlsWanted = isProgram ? 1 : 0;
     double ms = settledAt(
         [&]() -> std::vector<RECT> {
             if (!found) found = visibleTopLevel(process.id());
             if (!found) return {};
-            // The program's window is visible before its controls are found
-            // under it only for a moment; until then there is nothing to see.
-            if (controlsWanted) {
+            // The window is visible before its controls are found under it
+            // only for a moment; until then there is nothing to see.
+            if (subject.hasControls) {
                 HWND button = controlIn(found, "按钮1");
                 if (!button || !IsWindowVisible(button)) return {};
             }
@@ -134,57 +153,84 @@ std::vector<ProfileMark> profileOneStart(const std::wstring& exe, double limitMs
     return marks;
 }
 
-// The starts of the program and of another, alternating, so a slow phase of
-// the machine hits both alike; false when a start never settled. The other is
-// a build of the program too, or a window without the program's controls.
-bool alternateStarts(int runs, const std::wstring& program, const std::wstring& other, bool otherIsProgram,
-                     std::vector<double>& p, std::vector<double>& o) {
+// The starts of several programs in turn, round after round, so a slow phase
+// of the machine hits all alike; false when a start never settled. The first
+// is the program under test.
+bool alternateStarts(int runs, const std::vector<Subject>& subjects, std::vector<std::vector<double>>& times) {
     // Settled means unchanged for this long; qemu's 32-bit programs get more.
+    const std::wstring& program = subjects.front().exe;
     const double quiet = static_cast<double>(timeBoundFor(program, 600)),
                  limit = static_cast<double>(timeBoundFor(program, 15000));
-    timeOneStart(program, true, quiet, limit); // the first start warms Wine's caches for both
-    timeOneStart(other, otherIsProgram, quiet, limit);
+    // The first starts warm Wine's caches for all.
+    for (const Subject& s : subjects) timeOneStart(s, quiet, limit);
+    times.assign(subjects.size(), {});
     for (int i = 0; i < runs; ++i) {
-        double oi = timeOneStart(other, otherIsProgram, quiet, limit);
-        double pi = timeOneStart(program, true, quiet, limit);
-        if (oi < 0 || pi < 0) {
-            std::fprintf(stderr, "a start never settled\n");
-            return false;
+        // The program's place in the round moves, so none always follows the same one.
+        for (size_t k = 0; k < subjects.size(); ++k) {
+            const size_t which = (k + static_cast<size_t>(i)) % subjects.size();
+            double ms = timeOneStart(subjects[which], quiet, limit);
+            if (ms < 0) {
+                std::fprintf(stderr, "a start never settled\n");
+                return false;
+            }
+            times[which].push_back(ms);
         }
-        o.push_back(oi);
-        p.push_back(pi);
     }
     return true;
 }
 
-int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& baseline) {
+// The ratio of the medians, with the spread of the ratios of the runs made
+// side by side in one round.
+void printPairedRatio(const char* what, const std::vector<double>& p, const std::vector<double>& b, double goal) {
+    std::vector<double> each;
+    for (size_t i = 0; i < p.size() && i < b.size(); ++i)
+        if (b[i] > 0) each.push_back(p[i] / b[i]);
+    Stats r = statsOf(each);
+    const double ratio = statsOf(p).median / statsOf(b).median;
+    std::printf("  %-38s %9.2f   (run by run: quartiles %.2f-%.2f, range %.2f-%.2f)", what, ratio, r.q1, r.q3, r.low,
+                r.high);
+    if (goal > 0) std::printf(" (goal at most %.1f: %s)", goal, ratio <= goal ? "met" : "NOT met");
+    std::printf("\n");
+}
+
+// startup: the program against the same window made plainly, and, when
+// given, against the empty window too (for information).
+int startup(int runs, const std::wstring& label, const std::wstring& program, const std::wstring& plain,
+            const std::wstring& empty) {
     const double limit = static_cast<double>(timeBoundFor(program, 15000));
-    std::vector<double> p, b;
-    if (!alternateStarts(runs, program, baseline, false, p, b)) return 1;
-    Stats sp = statsOf(p), sb = statsOf(b);
+    std::vector<Subject> subjects{{program, true}, {plain, true}};
+    if (!empty.empty()) subjects.push_back({empty, false});
+    std::vector<std::vector<double>> t;
+    if (!alternateStarts(runs, subjects, t)) return 1;
     std::printf("startup of the %ls build: process start to the first complete paint, %d alternating runs\n",
                 label.c_str(), runs);
-    printFigure("quorvel.exe", sp, "ms");
-    printFigure("minimal window, same manifest", sb, "ms");
-    printRatio("ratio quorvel / baseline", sp.median / sb.median, 1.3);
-
-    // Where the time goes: the marks of both programs, medians of a few starts.
-    std::map<std::string, std::vector<double>> steps, baseSteps;
-    std::vector<std::string> order;
-    for (int i = 0; i < std::max(3, runs / 3); ++i) {
-        for (const ProfileMark& m : profileOneStart(program, limit)) {
-            if (!steps.count(m.name)) order.push_back(m.name);
-            steps[m.name].push_back(m.ms);
-        }
-        for (const ProfileMark& m : profileOneStart(baseline, limit)) baseSteps[m.name].push_back(m.ms);
+    printFigure("quorvel.exe", statsOf(t[0]), "ms");
+    printFigure("the same window made plainly", statsOf(t[1]), "ms");
+    printPairedRatio("ratio quorvel / plain same window", t[0], t[1], 1.2);
+    if (!empty.empty()) {
+        printFigure("empty window, same manifest", statsOf(t[2]), "ms");
+        printPairedRatio("for information: quorvel / empty window", t[0], t[2], 0);
     }
+
+    // Where the time goes: the marks of the programs, medians of a few starts.
+    std::vector<std::map<std::string, std::vector<double>>> steps(subjects.size());
+    std::vector<std::string> order;
+    const int profiled = std::max(3, runs / 3);
+    for (int i = 0; i < profiled; ++i)
+        for (size_t k = 0; k < subjects.size(); ++k)
+            for (const ProfileMark& m : profileOneStart(subjects[k].exe, limit)) {
+                if (k == 0 && !steps[0].count(m.name)) order.push_back(m.name);
+                steps[k][m.name].push_back(m.ms);
+            }
     std::printf("  where the time goes (medians of %d profiled starts, ms after process start;\n"
                 "  span:<what><<mark> is the time spent on that between the previous mark and this one):\n",
-                std::max(3, runs / 3));
-    std::printf("    %-44s %9s %9s\n", "", "quorvel", "minimal");
+                profiled);
+    std::printf("    %-44s %9s %9s %9s\n", "", "quorvel", "plain", empty.empty() ? "" : "empty");
     for (const std::string& name : order) {
-        std::printf("    %-44s %9.2f", name.c_str(), statsOf(steps[name]).median);
-        if (baseSteps.count(name)) std::printf(" %9.2f", statsOf(baseSteps[name]).median);
+        std::printf("    %-44s %9.2f", name.c_str(), statsOf(steps[0][name]).median);
+        for (size_t k = 1; k < subjects.size(); ++k)
+            if (steps[k].count(name)) std::printf(" %9.2f", statsOf(steps[k][name]).median);
+            else std::printf(" %9s", "");
         std::printf("\n");
     }
     return 0;
@@ -193,14 +239,13 @@ int startup(int runs, const std::wstring& label, const std::wstring& program, co
 // Two builds of the program, started alternately and timed alike: how a
 // change moved the start-up, measured side by side in one run.
 int startupAgainst(int runs, const std::wstring& program, const std::wstring& earlier) {
-    std::vector<double> p, e;
-    if (!alternateStarts(runs, program, earlier, true, p, e)) return 1;
-    Stats sp = statsOf(p), se = statsOf(e);
+    std::vector<std::vector<double>> t;
+    if (!alternateStarts(runs, {{program, true}, {earlier, true}}, t)) return 1;
     std::printf("startup, this build against an earlier one: process start to the first complete paint, %d alternating runs\n",
                 runs);
-    printFigure("this build", sp, "ms");
-    printFigure("the earlier build", se, "ms");
-    std::printf("  %-38s %9.2f\n", "ratio this / earlier", sp.median / se.median);
+    printFigure("this build", statsOf(t[0]), "ms");
+    printFigure("the earlier build", statsOf(t[1]), "ms");
+    printPairedRatio("this / earlier", t[0], t[1], 0);
     return 0;
 }
 
@@ -443,6 +488,289 @@ int eyedropper(int moves) {
     return 0;
 }
 
+// --- The same window made plainly, driven like the program -------------------
+
+// Its path (QUORVEL_PLAIN names the 32-bit tree's when the 32-bit program is measured).
+std::wstring plainExe() {
+    wchar_t named[MAX_PATH]{};
+    return GetEnvironmentVariableW(L"QUORVEL_PLAIN", named, MAX_PATH) ? std::wstring(named) : widen(QUORVEL_PLAIN_EXE);
+}
+
+// --- The work itself -------------------------------------------------------------
+
+// The same window made plainly, started with arguments and an environment
+// of its own, found as the program's window is (same title, its process).
+struct PlainWindow {
+    Process process;
+    HWND window = nullptr;
+    PlainWindow(const std::wstring& arguments, const Process::Environment& environment = {}) {
+        moveTo(0, 0);
+        process = Process(plainExe(), arguments, environment);
+        if (process.started()) window = findTopLevel(widen(layout::mainWindowTitle), process.id(), 15000);
+    }
+    ~PlainWindow() { process.close(window, 5000); }
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+    HWND control(const char* name) const { return controlIn(window, name); }
+};
+
+// What the window does with the input it got is done: its queue is empty
+// and its thread waits for more (Wine answers at once: the pause covers the
+// paints that follow).
+void workedOff(HANDLE process) {
+    WaitForInputIdle(process, static_cast<DWORD>(programTimeBound(2000)));
+    pause(20);
+}
+
+// Both windows lie at the same place: the one driven is raised first.
+void raise(HWND top, HANDLE process) {
+    SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SetForegroundWindow(top);
+    workedOff(process);
+    pause(100);
+}
+
+// The text "CSS生成" makes, from the program itself, in a file for the plain window.
+std::wstring generatedTextFile(std::wstring& text) {
+    App app(L"", false);
+    if (!app.started()) return L"";
+    if (clickUntilLength(app.control("按钮1"), app.control("编辑框1"),
+                         static_cast<LRESULT>(design::generatedNavigationLength)) < 0)
+        return L"";
+    text = widen(driver::text(app.control("编辑框1")));
+    const std::wstring path = temporaryFile(L"qgn");
+    std::ofstream out(narrow(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+    return path;
+}
+
+// CPU of the process for `clicks` generations: each a click on the button
+// until the box holds the text, the box emptied before.
+double cpuForGenerations(HANDLE process, HWND button, HWND box, LRESULT length, int clicks) {
+    raise(GetAncestor(button, GA_ROOT), process);
+    const double before = cpuMilliseconds(process);
+    for (int i = 0; i < clicks; ++i) {
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        if (clickUntilLength(button, box, length) < 0) {
+            std::fprintf(stderr, "generation %d: the box holds %ld of the %ld characters\n", i + 1,
+                         static_cast<long>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0)), static_cast<long>(length));
+            return -1;
+        }
+        workedOff(process);
+    }
+    return cpuMilliseconds(process) - before;
+}
+
+// The tab's header of a page, in screen coordinates, read from its process.
+RECT headerOf(HANDLE process, HWND tab, int page) {
+    auto* remote = static_cast<RECT*>(VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE));
+    RECT r{};
+    if (remote) {
+        SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(page - 1), reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    MapWindowPoints(tab, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// CPU of the process for `switches` page switches, each a click on the next
+// page's tab (1, 2, 3, 1, ...) until that page's control is shown and the
+// window has worked off what the click brought.
+double cpuForSwitches(HANDLE process, HWND top, int switches) {
+    static const char* const shownOn[] = {"按钮1", "图片框1", "图片框5"};
+    HWND tab = controlIn(top, layout::tabControlName);
+    raise(top, process);
+    POINT centres[3];
+    for (int page = 1; page <= 3; ++page) {
+        RECT r = headerOf(process, tab, page);
+        centres[page - 1] = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    workedOff(process);
+    const double before = cpuMilliseconds(process);
+    auto switchTo = [&](int page) {
+        click(centres[page]);
+        HWND shown = controlIn(top, shownOn[page]);
+        if (!waitUntil([&] { return IsWindowVisible(shown) != FALSE; })) return false;
+        workedOff(process);
+        return true;
+    };
+    for (int i = 0; i < switches; ++i)
+        if (!switchTo((i + 1) % 3)) return -1; // from page 1: to 2, 3, 1, ...
+    const double cpu = cpuMilliseconds(process) - before;
+    // Back on page 1 for what follows.
+    if (switches % 3 != 0 && !switchTo(0)) return -1;
+    return cpu;
+}
+
+// The marks around each generation: from the click's message to the end of
+// the last paint it brought, in ms. A paint after `otherCause[i]` (the box
+// emptied for the next click) belongs to no click.
+std::vector<double> clickToPaint(const std::vector<ProfileMark>& marks, const std::vector<double>& otherCause) {
+    std::vector<double> spans;
+    double clickAt = -1, paintedAt = -1;
+    size_t clicks = 0;
+    auto close = [&] {
+        if (clickAt >= 0 && paintedAt >= clickAt) spans.push_back(paintedAt - clickAt);
+    };
+    for (const ProfileMark& m : marks) {
+        if (m.name == "click") {
+            close();
+            clickAt = m.ms;
+            paintedAt = -1;
+            ++clicks;
+        } else if (m.name == "click-painted" && clickAt >= 0 && (clicks >= otherCause.size() || m.ms < otherCause[clicks])) {
+            paintedAt = m.ms;
+        }
+    }
+    close();
+    return spans;
+}
+
+// Generations with the profile on, in a fresh process (the program, or the
+// plain window with its arguments): the click-to-paint times, and the time
+// spent on each named part of the work (spans), per click.
+struct ProfiledClicks {
+    std::vector<double> clickToPaint;
+    std::vector<ProfileMark> perClick;
+};
+
+ProfiledClicks profiledGenerations(const std::wstring& exe, const std::wstring& arguments, LRESULT length,
+                                   int clicks) {
+    const std::wstring path = temporaryFile(L"qpf");
+    std::vector<ProfileMark> marks;
+    std::vector<double> emptied;
+    {
+        moveTo(0, 0);
+        Process process(exe, arguments, {{L"QUORVEL_PROFILE", path}});
+        if (!process.started()) return {};
+        HWND top = findTopLevel(widen(layout::mainWindowTitle), process.id(), 15000);
+        HWND button = controlIn(top, "按钮1"), box = controlIn(top, "编辑框1");
+        if (!button || !box) return {};
+        settle(1000);
+        SetForegroundWindow(top);
+        for (int i = 0; i < clicks; ++i) {
+            // On the marks' clock: ms after the process started.
+            emptied.push_back(nowMs() - process.startedAtMs());
+            SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+            if (clickUntilLength(button, box, length) < 0) return {};
+            workedOff(process.handle());
+        }
+        emptied.push_back(nowMs() - process.startedAtMs());
+        process.close(top, 5000);
+        marks = readProfile(path, process.startedAtMs());
+    }
+    DeleteFileW(path.c_str());
+    ProfiledClicks result{clickToPaint(marks, emptied), {}};
+    for (const ProfileMark& m : marks)
+        if (m.name.rfind("span:", 0) == 0 && m.name.size() > 14 && m.name.ends_with("<click-painted"))
+            result.perClick.push_back({m.name, m.ms / clicks});
+    return result;
+}
+
+int work(int count) {
+    std::wstring text;
+    const std::wstring textFile = generatedTextFile(text);
+    if (textFile.empty()) return 1;
+    const LRESULT length = static_cast<LRESULT>(text.size());
+    const std::wstring plainArguments = L"generate \"" + textFile + L"\"";
+    const int blocks = 5;
+    std::vector<double> programGen, plainGen, programSwitch, plainSwitch;
+    {
+        App app(L"", false);
+        PlainWindow plain(plainArguments);
+        if (!app.started() || !plain.window) return 1;
+        settle(1000);
+        // Blocks alternate between the two, each window raised for its block.
+        for (int i = 0; i < blocks; ++i) {
+            double p = cpuForGenerations(app.process(), app.control("按钮1"), app.control("编辑框1"), length, count);
+            double b = cpuForGenerations(plain.process.handle(), plain.control("按钮1"), plain.control("编辑框1"),
+                                         length, count);
+            double ps = cpuForSwitches(app.process(), app.window(), count);
+            double bs = cpuForSwitches(plain.process.handle(), plain.window, count);
+            if (p < 0 || b < 0 || ps < 0 || bs < 0) {
+                std::fprintf(stderr, "never completed: %s\n",
+                             p < 0 ? "a generation of quorvel.exe" : b < 0 ? "a generation of the plain window"
+                             : ps < 0 ? "a page switch of quorvel.exe" : "a page switch of the plain window");
+                return 1;
+            }
+            programGen.push_back(p * 100.0 / count);
+            plainGen.push_back(b * 100.0 / count);
+            programSwitch.push_back(ps * 100.0 / count);
+            plainSwitch.push_back(bs * 100.0 / count);
+        }
+    }
+    // The click to the end of its paint, from each one's own marks.
+    const int profiledClicks = 30;
+    const ProfiledClicks programMarks = profiledGenerations(programPath(), L"", length, profiledClicks);
+    const ProfiledClicks plainMarks = profiledGenerations(plainExe(), plainArguments, length, profiledClicks);
+    DeleteFileW(textFile.c_str());
+    Stats pg = statsOf(programGen), bg = statsOf(plainGen), psw = statsOf(programSwitch), bsw = statsOf(plainSwitch);
+    std::printf("the work itself: CPU time per 100, %d blocks of %d each, alternating with the same window made plainly\n",
+                blocks, count);
+    printFigure("generations, quorvel.exe", pg, "ms");
+    printFigure("plain: button click sets the text", bg, "ms");
+    printRatio("ratio quorvel / plain, generation", bg.median > 0 ? pg.median / bg.median : 0.0, 1.2);
+    printFigure("page switches, quorvel.exe", psw, "ms");
+    printFigure("plain tab control, plain pages", bsw, "ms");
+    printRatio("ratio quorvel / plain, page switch", bsw.median > 0 ? psw.median / bsw.median : 0.0, 1.5);
+    std::printf("  the click's message to the end of the paint it brought, from the marks, %d clicks each:\n",
+                profiledClicks);
+    Stats sps = statsOf(programMarks.clickToPaint), bps = statsOf(plainMarks.clickToPaint);
+    printFigure("quorvel.exe", sps, "ms");
+    printFigure("plain: set the text, update the box", bps, "ms");
+    std::printf("  %-38s %9.2f\n", "ratio quorvel / plain", bps.median > 0 ? sps.median / bps.median : 0.0);
+    std::printf("  where a click's time goes in quorvel.exe (ms a click; span:<what><<mark>):\n");
+    for (const ProfileMark& m : programMarks.perClick) std::printf("    %-44s %9.2f\n", m.name.c_str(), m.ms);
+    return 0;
+}
+
+// --- Idle -----------------------------------------------------------------------
+
+// The window open, the pointer resting on a colour picker (on the same place
+// in the plain window): the CPU the process spends a second. The requests it
+// makes of the Wine server meanwhile are counted by bench/ui from the server's
+// trace, between the marks written here into the debugger's output.
+double idleCpuPerSecond(const App& app, const char* label, int seconds) {
+    settle(1000);
+    moveTo(centreOf(app.control("颜色选择器3")));
+    // Whatever resting on the picker starts (its code tip) has started.
+    pause(1500);
+    char markText[64];
+    const double before = cpuMilliseconds(app.process());
+    std::snprintf(markText, sizeof markText, "idle-begin %s %04lx", label, static_cast<unsigned long>(app.processId()));
+    OutputDebugStringA(markText);
+    const double start = nowMs();
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    std::snprintf(markText, sizeof markText, "idle-end %s %04lx", label, static_cast<unsigned long>(app.processId()));
+    OutputDebugStringA(markText);
+    const double elapsed = (nowMs() - start) / 1000.0;
+    return (cpuMilliseconds(app.process()) - before) / elapsed;
+}
+
+int idle(int seconds) {
+    double program = 0, plain = 0;
+    {
+        // Untraced: the program's trace is a file written at every tick.
+        App app(L"", false);
+        if (!app.started()) return 1;
+        program = idleCpuPerSecond(app, "quorvel", seconds);
+    }
+    {
+        App app(plainExe(), false);
+        if (!app.started()) return 1;
+        plain = idleCpuPerSecond(app, "plain", seconds);
+    }
+    // The CPU clock read from outside steps by 10 ms: the totals are printed too.
+    std::printf("idle: the window open, the pointer resting on \"颜色选择器3\" for %d s\n", seconds);
+    std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "quorvel.exe, CPU", program, program * seconds);
+    std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "the same window made plainly, CPU", plain,
+                plain * seconds);
+    if (plain > 0) std::printf("  %-38s %9.2f\n", "ratio quorvel / plain same window", program / plain);
+    else std::printf("  %-38s %9s\n", "ratio quorvel / plain same window", program > 0 ? "(plain: 0)" : "both 0");
+    return 0;
+}
+
 // --- Idle memory ----------------------------------------------------------------
 
 int memory(int runs) {
@@ -474,13 +802,16 @@ int memory(int runs) {
 int wmain(int argc, wchar_t** argv) {
     std::wstring what = argc > 1 ? argv[1] : L"";
     int count = argc > 2 ? _wtoi(argv[2]) : 0;
-    if (what == L"startup" && argc > 5) return startup(count > 0 ? count : 11, argv[3], argv[4], argv[5]);
+    if (what == L"startup" && argc > 5)
+        return startup(count > 0 ? count : 21, argv[3], argv[4], argv[5], argc > 6 ? argv[6] : L"");
     if (what == L"startup-against" && argc > 4) return startupAgainst(count > 0 ? count : 21, argv[3], argv[4]);
     if (what == L"pages") return pages(count > 0 ? count : 7);
     if (what == L"generate") return generate(count > 0 ? count : 99);
     if (what == L"preview") return preview(count > 0 ? count : 3000);
     if (what == L"eyedropper") return eyedropper(count > 0 ? count : 3000);
+    if (what == L"work") return work(count > 0 ? count : 100);
+    if (what == L"idle") return idle(count > 0 ? count : 30);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program baseline | startup-against runs program earlier | pages|generate|preview|eyedropper|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|work|idle|memory [count]\n");
     return 2;
 }

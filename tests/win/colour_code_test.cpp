@@ -274,6 +274,38 @@ TEST(PickerTooltip, ThePointerRestingOnAPickerShowsItsCode) {
         << shownTip(app, false, 0).text;
 }
 
+// The tip goes by itself after a while. It does not come back while the
+// pointer stays on that picker, however it moves there (its checks of where
+// the pointer is end when it goes); it does once the pointer has been over
+// something else: the picker's own label, or bare page area.
+TEST(PickerTooltip, GoneByItselfItComesBackOnlyAfterThePointerLeft) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND p = app.control(picker);
+    const POINT centre = centreOf(p);
+    POINT bare{0, 0};
+    ClientToScreen(app.control("分组框1"), &bare);
+    bare = POINT{bare.x + atScale(680), bare.y + atScale(150)};
+    const POINT elsewhere[] = {centreOf(app.control("透明标签4")), bare};
+    for (const POINT away : elsewhere) {
+        moveTo(centre);
+        ASSERT_NE(shownTip(app, false, 5000).window, nullptr) << "no tooltip";
+        ASSERT_TRUE(waitUntil([&] { return shownTip(app, false, 0).window == nullptr; }, 15000))
+            << "the tip never went by itself";
+        // Moves within the picker, each longer apart than the tip's delay.
+        for (int dx : {3, -3, 5}) {
+            moveTo(POINT{centre.x + atScale(dx), centre.y});
+            EXPECT_EQ(shownTip(app, false, 1500).window, nullptr) << "the tip came back on the same picker";
+        }
+        moveTo(away);
+        settle(300);
+        moveTo(centre);
+        EXPECT_NE(shownTip(app, false, 5000).window, nullptr) << "no tip after the pointer came back";
+        moveTo(away);
+        ASSERT_TRUE(waitUntil([&] { return shownTip(app, false, 0).window == nullptr; }, 5000));
+    }
+}
+
 // A person moves onto a picker and clicks at once, or right-clicks: the code
 // tip, whose timer the arrival started, must not come over the menu however
 // long the pointer rests, nor the moment after it closes.

@@ -72,6 +72,20 @@ void profileOnce(const char* name) {
 
 bool profiling() { return !profilePath().empty(); }
 
+namespace {
+bool clicked = false;
+}
+
+void profileClick() {
+    if (!profiling()) return;
+    clicked = true;
+    profileMark("click");
+}
+
+void profilePainted() {
+    if (clicked) profileMark("click-painted");
+}
+
 ProfileSpan::ProfileSpan(const char* name) : name_(name), started_(profilePath().empty() ? 0 : counter()) {}
 
 ProfileSpan::~ProfileSpan() {

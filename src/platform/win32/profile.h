@@ -10,6 +10,12 @@ void profileMark(const char* name);
 // The mark, the first time only.
 void profileOnce(const char* name);
 bool profiling();
+// A click's message arrived ("click"); the paints of the runtime's own kinds
+// that follow it mark their end ("click-painted"), so the time from a click
+// to the end of what it repainted can be read (up to what the reader knows
+// to have another cause).
+void profileClick();
+void profilePainted();
 
 // Times its scope and adds the duration under the name ("span:<name>").
 class ProfileSpan {

@@ -105,6 +105,7 @@ void fireEvent(const ControlWindow& control, bindings::Event event) {
 
 void fireWindowMouseMoved() {
     if (controls.empty()) return;
+    pointerOver(nullptr);
     // Traced (a no-op unless tracing is on), so a test can tell the window's
     // moves reached it.
     theForm().trace("window-mouse-moved");

@@ -1,5 +1,6 @@
 // Button: the system's push button; a click fires its Clicked binding.
 #include "platform/win32/controls/control.h"
+#include "platform/win32/profile.h"
 
 namespace win32 {
 
@@ -14,6 +15,8 @@ struct Button final : ControlWindow {
 
     bool onCommand(WORD code) override {
         if (code != BN_CLICKED) return false;
+        profileClick();
+        ProfileSpan span("clicked-handler");
         fireEvent(*this, bindings::Event::Clicked);
         return true;
     }

@@ -109,10 +109,13 @@ TTTOOLINFOW toolOf(HWND picker, UINT flags) {
     return tool;
 }
 
-// The pointer resting on a picker shows its colour code: one tooltip for all.
+// The pointer resting on a picker shows its colour code: one tooltip for all,
+// made when the pointer first comes onto a picker, not while the window starts.
+HWND codeTipWindow = nullptr;
+
 HWND codeTip() {
-    static HWND tip = makeTooltip(0);
-    return tip;
+    if (!codeTipWindow) codeTipWindow = makeTooltip(0);
+    return codeTipWindow;
 }
 
 // No code tip over a menu or dialog a picker opened, nor popping up when it
@@ -135,7 +138,7 @@ bool codeTipQuiet() { return tipQuiet.open > 0 || tipQuiet.settling; }
 void endCodeTipQuiet() {
     if (tipQuiet.settling) KillTimer(tipQuiet.settling, tipSettleTimer);
     tipQuiet.settling = nullptr;
-    HWND tip = codeTip();
+    HWND tip = codeTipWindow;
     if (!tip) return;
     SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);
     // The tip last heard of the pointer on that picker: tell it the pointer
@@ -164,9 +167,10 @@ struct TipsQuiet {
             KillTimer(tipQuiet.settling, tipSettleTimer);
             tipQuiet.settling = nullptr;
         }
-        HWND tip = codeTip();
-        SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
-        SendMessageW(tip, TTM_POP, 0, 0);
+        if (HWND tip = codeTipWindow) {
+            SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
+            SendMessageW(tip, TTM_POP, 0, 0);
+        }
     }
     ~TipsQuiet() {
         if (--tipQuiet.open > 0) return;
@@ -180,6 +184,36 @@ struct TipsQuiet {
 private:
     HWND picker;
 };
+
+// Once the code tip has shown and gone by itself, the system's tip goes on
+// checking every tenth of a second whether the pointer has left the picker
+// (under Wine some eighty requests to its server a second, for as long as
+// the pointer rests there). So when it goes, it is told the pointer is on no
+// picker, which ends those checks, and it hears nothing more from that picker
+// until the pointer has been over the window's bare area or another of its
+// drawn controls (what lies around every picker): as before, the tip does not
+// come back while the pointer stays on the picker it showed for.
+HWND tipWentOn = nullptr;
+
+void codeTipWent(HWND picker) {
+    POINT at;
+    if (!GetCursorPos(&at) || WindowFromPoint(at) != picker) return;
+    tipWentOn = picker;
+    MSG away{};
+    away.hwnd = mainWindow();
+    away.message = WM_MOUSEMOVE;
+    away.time = GetTickCount();
+    away.pt = at;
+    SendMessageW(codeTip(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+}
+
+} // namespace
+
+void pointerOver(HWND window) {
+    if (window != tipWentOn) tipWentOn = nullptr;
+}
+
+namespace {
 
 // The short hints a picker gives when a paste finds no colour: one balloon for
 // all, shown beside the picker that speaks, gone after a few seconds or at
@@ -201,12 +235,13 @@ struct ColorPicker final : ControlWindow {
     std::optional<Colour> beforeUndoable;
     bool hintShown = false;
 
-    void onCreated() override { tellCodeTip(TTM_ADDTOOLW); }
+    // Known to the code tip since the pointer first came onto this picker.
+    bool inCodeTip = false;
 
     // The code tip hears of the pointer from here rather than by subclassing
     // the picker, which would send every message of the picker (each paint
     // included) through the subclass chain and its window-property reads.
-    void relayToCodeTip(UINT message, WPARAM wParam, LPARAM lParam) const {
+    void relayToCodeTip(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
@@ -215,8 +250,13 @@ struct ColorPicker final : ControlWindow {
         case WM_MBUTTONUP:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP: {
+            if (codeTipQuiet() || tipWentOn == hwnd) return;
             HWND tip = codeTip();
-            if (!tip || codeTipQuiet()) return;
+            if (!tip) return;
+            if (!inCodeTip) {
+                tellCodeTip(TTM_ADDTOOLW);
+                inCodeTip = true;
+            }
             MSG msg{};
             msg.hwnd = hwnd;
             msg.message = message;
@@ -231,7 +271,9 @@ struct ColorPicker final : ControlWindow {
         default: return;
         }
     }
-    void showCodeInTip() const { tellCodeTip(TTM_UPDATETIPTEXTW); }
+    void showCodeInTip() const {
+        if (inCodeTip) tellCodeTip(TTM_UPDATETIPTEXTW);
+    }
 
     // Registers the picker with the code tip, or has it ask for the code
     // again. The tip asks for its text each time it would show.
@@ -327,9 +369,14 @@ struct ColorPicker final : ControlWindow {
             // The code tip below the picker, never under the pointer, where
             // it would take the click meant for the picker.
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->hwndFrom != codeTip()) return false;
+            if (!codeTipWindow || header->hwndFrom != codeTipWindow) return false;
             if (header->code == TTN_GETDISPINFOW) {
                 giveCodeTipText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+                result = 0;
+                return true;
+            }
+            if (header->code == TTN_POP) {
+                codeTipWent(hwnd);
                 result = 0;
                 return true;
             }

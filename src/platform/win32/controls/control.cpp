@@ -206,10 +206,13 @@ void ControlWindow::paint() {
     onPaint(buffer.dc(), rc);
     buffer.finish();
     EndPaint(hwnd, &ps);
+    profilePainted();
 }
 
 // The procedure of every own class: the kind first, then what all own kinds share.
 LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Before the kind's own answer, which may keep the move for itself (the output box's drag).
+    if (message == WM_MOUSEMOVE) pointerOver(hwnd);
     LRESULT result = 0;
     if (onMessage(message, wParam, lParam, result)) return result;
     switch (message) {

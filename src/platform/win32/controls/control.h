@@ -135,6 +135,10 @@ ControlWindow* controlOf(HWND hwnd);
 // Every control in layout order, the window first.
 std::span<const std::unique_ptr<ControlWindow>> allControls();
 
+// The pointer moved over this window of the main window (nullptr: over bare
+// window area); the colour pickers' code tip hears of it (color_picker.cpp).
+void pointerOver(HWND window);
+
 // Fires a control's event through the binding table (nothing when unbound).
 void fireEvent(const ControlWindow& control, bindings::Event event);
 void fireWindowMouseMoved();
