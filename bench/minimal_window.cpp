@@ -4,6 +4,8 @@
 //   minimal_window generate FILE   a button and a multi-line box; a click on
 //                                  the button sets the UTF-16 text of FILE into
 //                                  the box, as "CSS生成" does in the program
+#include "baseline_marks.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -11,6 +13,10 @@
 #include <string>
 
 namespace {
+
+using baseline::drained;
+using baseline::mark;
+using baseline::readUtf16;
 
 std::wstring textToSet;
 HWND box = nullptr;
@@ -27,39 +33,6 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-// The same marks as the program's (QUORVEL_PROFILE), for the breakdown.
-void mark(const char* name) {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"QUORVEL_PROFILE", path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    OutputDebugStringA(name);
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    std::string line = std::string(name) + " " + std::to_string(now.QuadPart) + "\r\n";
-    DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-void CALLBACK drained(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    mark("queue-drained");
-}
-
-std::wstring readUtf16(const wchar_t* path) {
-    std::wstring text;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    DWORD size = GetFileSize(file, nullptr), read = 0;
-    text.resize(size / sizeof(wchar_t));
-    ReadFile(file, text.data(), size, &read, nullptr);
-    CloseHandle(file);
-    return text;
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "ui/layout.h"
 #include "ui/scale.h"
 
+#include "baseline_marks.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -27,6 +29,10 @@
 #include <vector>
 
 namespace {
+
+using baseline::drained;
+using baseline::mark;
+using baseline::readUtf16;
 
 constexpr wchar_t windowClass[] = L"QuorvelPlainBaseline";
 
@@ -41,26 +47,6 @@ std::wstring widen(const char* utf8) {
     std::wstring text(n > 0 ? n - 1 : 0, L'\0');
     if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), n);
     return text;
-}
-
-// The same marks as the program's (QUORVEL_PROFILE), for the breakdown.
-void mark(const char* name) {
-    static const std::wstring path = [] {
-        wchar_t buffer[MAX_PATH];
-        DWORD n = GetEnvironmentVariableW(L"QUORVEL_PROFILE", buffer, MAX_PATH);
-        return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
-    }();
-    if (path.empty()) return;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    OutputDebugStringA(name);
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    std::string line = std::string(name) + " " + std::to_string(now.QuadPart) + "\r\n";
-    DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 int windowDpi(HWND hwnd) {
@@ -211,22 +197,6 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-void CALLBACK drained(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    mark("queue-drained");
-}
-
-std::wstring readUtf16(const wchar_t* path) {
-    std::wstring text;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    DWORD size = GetFileSize(file, nullptr), read = 0;
-    text.resize(size / sizeof(wchar_t));
-    ReadFile(file, text.data(), size, &read, nullptr);
-    CloseHandle(file);
-    return text;
 }
 
 } // namespace
