@@ -183,6 +183,8 @@ std::vector<std::uint8_t> readFile(const std::wstring& path)
 
 POINT centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+RECT inset(RECT r, int d) { return RECT{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+
 RECT screenRect(HWND h)
 {
     RECT r;
@@ -234,6 +236,32 @@ SIZE inkSize(const Screenshot& shot, RECT r, COLORREF ink, COLORREF ground)
                        std::max<LONG>(box.bottom, y + 1)};
         }
     return box.right > box.left ? SIZE{box.right - box.left, box.bottom - box.top} : SIZE{0, 0};
+}
+
+// How many pixels of r are within the tolerance of a colour.
+int pixelsNear(const Screenshot& shot, RECT r, COLORREF colour, int tolerance)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (distance(shot.at(x, y), colour) <= tolerance) ++n;
+    return n;
+}
+
+// A text drawn in r in the ink colour over the ground: the pixel farthest from
+// the ground, the core of a stroke, is the ink itself (the rest of a thin,
+// smoothed stroke blends into the ground), and a few pixels show it.
+::testing::AssertionResult textIn(const Screenshot& shot, RECT r, COLORREF ink, COLORREF ground)
+{
+    COLORREF farthest = ground;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (distance(shot.at(x, y), ground) > distance(farthest, ground)) farthest = shot.at(x, y);
+    const int strokes = pixelsNear(shot, r, ink, 12);
+    if (distance(farthest, ink) <= 12 && strokes >= 3) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << "the pixel farthest from the ground " << ground << " is "
+                                         << farthest << ", " << std::dec << strokes << " pixels within 12 of "
+                                         << std::hex << ink;
 }
 
 // The same measure of a coverage mask: the box of its pixels more than half covered.
@@ -464,6 +492,25 @@ protected:
         EXPECT_NEAR(text.cy, captionTextHeight(L"Velmora", dpi, m[sf::captionBold] != 0, col(sf::captionTextActive),
                                                col(sf::captionActiveStart)), 1) << "caption text";
 
+        // The frame's sides, ring by ring from the outside: skin 17 draws a shadow
+        // ring, then the highlight, then the frame colour, each ring one pixel of
+        // the 96-DPI design, so a pixel ring shows the design ring at its 96-DPI place.
+        ASSERT_EQ(m[sf::frameStyle], 2);
+        {
+            RECT w = screenRect(frame), c = clientOnScreen(frame);
+            const int y = (c.top + c.bottom) / 2, border = c.left - w.left;
+            Screenshot side(RECT{w.left, y, w.right, y + 1});
+            auto designRing = [&](int ring) {
+                int at96 = ring * 96 / dpi;
+                return at96 == 0 ? mix(col(sf::frameActive), RGB(0, 0, 0), 80 / 256.0)
+                     : at96 == 1 ? col(sf::frameHighlight) : col(sf::frameActive);
+            };
+            for (int ring = 0; ring < border; ++ring) {
+                EXPECT_COLOUR_NEAR(side.at(w.left + ring, y), designRing(ring), 2) << "left frame, ring " << ring;
+                EXPECT_COLOUR_NEAR(side.at(w.right - 1 - ring, y), designRing(ring), 2) << "right frame, ring " << ring;
+            }
+        }
+
         // The lines of the controls: each 1 pixel at 96 DPI. The edit box's edge is
         // the system's; its outer line leaves room for the light inner one.
         RECT t = screenRect(tab), b = screenRect(button), e = screenRect(edit);
@@ -565,13 +612,21 @@ TEST_F(Velmora, InactiveCaptionUsesTheInactiveColours)
 {
     ASSERT_TRUE(attach17());
     pump(100);
+    RECT cap = captionOnScreen();
+    // The title, left of the caption buttons.
+    auto runs = captionRuns();
+    ASSERT_GE(runs.size(), 4u);
+    RECT title = {cap.left, cap.top, runs[3].left, cap.bottom};
     SendMessageW(frame, WM_NCACTIVATE, FALSE, 0);
     pump(50);
-    RECT cap = captionOnScreen();
     EXPECT_COLOUR_NEAR(screenPixel(POINT{cap.left + 1, cap.top + 1}), col(sf::captionInactiveStart), 6);
+    EXPECT_TRUE(textIn(Screenshot(title), title, col(sf::captionTextInactive), col(sf::captionInactiveStart)))
+        << "the inactive title";
     SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
     pump(50);
     EXPECT_COLOUR_NEAR(screenPixel(POINT{cap.left + 1, cap.top + 1}), col(sf::captionActiveStart), 6);
+    EXPECT_TRUE(textIn(Screenshot(title), title, col(sf::captionTextActive), col(sf::captionActiveStart)))
+        << "the active title";
 }
 
 TEST_F(Velmora, CaptionButtonsHitTestAndShowHotAndPressedStates)
@@ -633,14 +688,23 @@ TEST_F(Velmora, RealClicksMinimiseAndCloseTheWindow)
         pump(250);
     };
     POINT minimise = buttonCentre(HTMINBUTTON), close = buttonCentre(HTCLOSE);
+    // The minimise button's face beside its glyph, as it looks unlit.
+    RECT cap = captionOnScreen();
+    RECT minimiseButton = {};
+    for (const auto& run : captionRuns())
+        if (run.code == HTMINBUTTON) minimiseButton = RECT{run.left, cap.top, run.right, cap.bottom};
+    POINT face = {minimiseButton.left + 3, (cap.top + cap.bottom) / 2};
+    COLORREF unlit = screenPixel(face);
     click(minimise);
     EXPECT_TRUE(IsIconic(frame));
+    // The pointer elsewhere, as when the window is restored from the taskbar.
+    SetCursorPos(5, 1000);
     ShowWindow(frame, SW_RESTORE);
     SetForegroundWindow(frame);
     pump(200);
     EXPECT_FALSE(IsIconic(frame));
-    RECT cap = captionOnScreen();
     EXPECT_COLOUR_NEAR(screenPixel(POINT{cap.left + 1, cap.top + 1}), col(sf::captionActiveStart), 6);
+    EXPECT_COLOUR_NEAR(screenPixel(face), unlit, 6) << "the minimise button is lit no longer";
     click(close);
     EXPECT_EQ(record.closes, 1);
 }
@@ -662,6 +726,67 @@ TEST_F(Velmora, PushButtonShowsPressedAndHotStates)
     SetCursorPos(5, 1000);
     pump(700);  // leave tracking may poll at the hover time
     EXPECT_COLOUR_NEAR(screenPixel(probe), col(sf::buttonFace), 8);
+}
+
+// The caption of a push button is drawn over its face, in the skin's text
+// colour, and in the disabled text colour while the button is disabled.
+TEST_F(Velmora, PushButtonCaptionInTheTextColourOfItsState)
+{
+    ASSERT_TRUE(attach17());
+    pump(100);
+    const RECT face = inset(screenRect(button), scaled(3, windowDpi(button)));
+    EXPECT_TRUE(textIn(Screenshot(face), face, col(sf::buttonText), col(sf::buttonFace))) << "enabled";
+    // The caption's strokes sit in the middle of the face, as wide as "OK" is.
+    SIZE ink = inkSize(Screenshot(face), face, col(sf::buttonText), col(sf::buttonFace));
+    HDC dc = GetDC(button);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, L"OK", 2, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    EXPECT_NEAR(ink.cx, extent.cx, extent.cx / 4 + 2) << "the caption's width";
+    EXPECT_GE(ink.cy, extent.cy / 3) << "the caption's height";
+
+    EnableWindow(button, FALSE);
+    pump(50);
+    EXPECT_TRUE(textIn(Screenshot(face), face, col(sf::buttonTextDisabled), col(sf::buttonFace))) << "disabled";
+    EnableWindow(button, TRUE);
+    pump(50);
+    EXPECT_TRUE(textIn(Screenshot(face), face, col(sf::buttonText), col(sf::buttonFace))) << "enabled again";
+}
+
+// Every tab shows its caption in the skin's tab text colour, the selected one
+// on its raised fill and the others on theirs.
+TEST_F(Velmora, TabsShowTheirCaptionsInTheTabTextColour)
+{
+    ASSERT_TRUE(attach17());
+    pump(100);
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        RECT r;
+        ASSERT_TRUE(SendMessageW(tab, TCM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r)));
+        MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        r = inset(r, scaled(4, windowDpi(tab)));
+        COLORREF fill = col(item == 0 ? sf::tabSelected : sf::tabFace);
+        EXPECT_TRUE(textIn(Screenshot(r), r, col(sf::tabText), fill));
+        EXPECT_GE(inkSize(Screenshot(r), r, col(sf::tabText), fill).cx, scaled(8, windowDpi(tab))) << "the caption's width";
+    }
+}
+
+// The edit box with the focus wears the focus colour, and only it.
+TEST_F(Velmora, EditFrameShowsTheFocusColourOnlyWhileFocused)
+{
+    ASSERT_TRUE(attach17());
+    pump(100);
+    RECT e = screenRect(edit);
+    POINT edge = {e.left, (e.top + e.bottom) / 2};
+    EXPECT_COLOUR_NEAR(screenPixel(edge), col(sf::editFrame), 0) << "without the focus";
+    SetFocus(edit);
+    pump(50);
+    EXPECT_COLOUR_NEAR(screenPixel(edge), col(sf::editFrameFocus), 0) << "focused";
+    SetFocus(button);
+    pump(50);
+    EXPECT_COLOUR_NEAR(screenPixel(edge), col(sf::editFrame), 0) << "the focus gone to a button";
 }
 
 TEST_F(Velmora, RefusedSkinsLeaveTheWindowsAlone)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace skinLook {
@@ -36,6 +37,26 @@ bool captionInSkin17(HWND topLevel, int slack) {
     const skinFormat::Skin& skin = skin17();
     return betweenInEachChannel(captionPixel(topLevel), skin.colours[skinFormat::captionActiveStart],
                                 skin.colours[skinFormat::captionActiveEnd], slack);
+}
+
+::testing::AssertionResult textIn(const RECT& screen, COLORREF ink, COLORREF ground) {
+    driver::Snapshot shot(screen);
+    auto apart = [](COLORREF a, COLORREF b) {
+        return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                         std::abs(GetBValue(a) - GetBValue(b))});
+    };
+    COLORREF farthest = ground;
+    int strokes = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const COLORREF p = shot.at(x, y);
+            if (apart(p, ground) > apart(farthest, ground)) farthest = p;
+            if (apart(p, ink) <= 12) ++strokes;
+        }
+    if (apart(farthest, ink) <= 12 && strokes >= 3) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << "the pixel farthest from the ground " << ground << " is "
+                                         << farthest << ", " << std::dec << strokes << " pixels within 12 of "
+                                         << std::hex << ink;
 }
 
 void expectSkinnedFromUserFolder(const driver::App& app, const prefix::UserSkinFolder& user,

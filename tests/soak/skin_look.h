@@ -7,6 +7,7 @@
 #include "skin_format.h"
 
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -23,6 +24,11 @@ bool betweenInEachChannel(COLORREF c, COLORREF a, COLORREF b, int slack);
 
 // The active window's caption lies in skin 17's caption gradient, within the slack.
 bool captionInSkin17(HWND topLevel, int slack);
+
+// A text drawn in the screen rectangle in the ink colour over the ground: the
+// pixel farthest from the ground, the core of a stroke, is the ink itself (a
+// thin, smoothed stroke blends into the ground elsewhere), and a few pixels show it.
+::testing::AssertionResult textIn(const RECT& screen, COLORREF ink, COLORREF ground);
 
 // The program's window wears skin 17 from the user's folder: the engine there
 // is the program's image and is loaded by that path, skin 17 beside it, the

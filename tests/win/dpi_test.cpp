@@ -182,6 +182,21 @@ void expectLabelsFit(const App& app, int dpi) {
     DeleteDC(dc);
 }
 
+// Every picture on its page, against the samples worked out for the DPI: stretched
+// to its scaled box, a banner grown like the layout, each whole to its edges. A
+// page just shown may still be painting: each picture gets the program's time bound.
+void expectPicturesAt(const App& app, int dpi) {
+    for (int page : {2, 3}) {
+        switchToPage(app, page);
+        for (const char* box : {"图片框1", "图片框2", "图片框3", "图片框5", "图片框4"}) {
+            const pictures::Shown& expected = pictures::at(box, dpi);
+            if (expected.page != page) continue;
+            waitUntil([&] { return bool(pictures::showsSamples(app.control(box), expected)); });
+            EXPECT_TRUE(pictures::showsSamples(app.control(box), expected)) << box << " at " << dpi << " DPI";
+        }
+    }
+}
+
 // Sent as Windows sends it, with the suggested rectangle in the program's
 // own memory: a pointer of the driver's would mean nothing there.
 void sendDpiChanged(const App& app, int dpi, const RECT& suggested) {
@@ -235,6 +250,8 @@ TEST(Scale, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
     EXPECT_EQ(describe(screenRect(app.window())), describe(suggested));
     ASSERT_NO_FATAL_FAILURE(expectEveryControlAt(app, to));
     ASSERT_NO_FATAL_FAILURE(expectLabelsFit(app, to));
+    // The pictures were decoded at the first scale: they are resampled for the new one.
+    expectPicturesAt(app, to);
     // And back again.
     RECT back = screenRect(app.window());
     back.right = back.left + scaled(design::windowWidth, from);
@@ -243,6 +260,7 @@ TEST(Scale, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
     settle(300);
     EXPECT_EQ(describe(screenRect(app.window())), describe(back));
     ASSERT_NO_FATAL_FAILURE(expectEveryControlAt(app, from));
+    expectPicturesAt(app, from);
 }
 
 // What the runtime draws itself follows the scale: the picker's drop-down
@@ -297,13 +315,5 @@ TEST(Scale, PicturesAreResampledForTheScale) {
     ASSERT_EQ(screenDpi(), dpi);
     App app;
     ASSERT_TRUE(app.started());
-    for (int page : {2, 3}) {
-        switchToPage(app, page);
-        for (const char* box : {"图片框1", "图片框2", "图片框3", "图片框5", "图片框4"}) {
-            const pictures::Shown& expected = pictures::at(box, dpi);
-            if (expected.page == page) {
-                EXPECT_TRUE(pictures::showsSamples(app.control(box), expected)) << box;
-            }
-        }
-    }
+    expectPicturesAt(app, dpi);
 }

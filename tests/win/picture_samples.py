@@ -7,7 +7,11 @@ pixel centres onto pixel centres, the edge pixel held past the outer centres),
 so the tests do not take their expectations from the program's own decoder
 and scaler. Each point lies on an edge of the picture as shown: the colour one
 pixel away on either side, along x or along y, differs from it by 40 or more
-in a channel, so a picture drawn one pixel off misses the points.
+in a channel, so a picture drawn one pixel off misses the points. The outermost
+rows and columns get three points a side of their own: where the picture's edge
+differs as much from the pixel inside it, or else the middle of that third of
+the side. A picture cut short by a pixel shows the page there, and one whose
+last row repeats the row before misses the edge points.
 
     /usr/bin/python3 tests/win/picture_samples.py > tests/win/picture_samples.h
 """
@@ -80,6 +84,30 @@ def samples(at, width, height):
     return chosen
 
 
+def outer_samples(at, width, height):
+    """Three points on each outermost row and column: the one of each third of the
+    side most apart from its inward neighbour when that is 40 or more, otherwise
+    the third's middle."""
+    sides = (
+        [(x, 0, x, 1) for x in range(width)],
+        [(x, height - 1, x, height - 2) for x in range(width)],
+        [(0, y, 1, y) for y in range(height)],
+        [(width - 1, y, width - 2, y) for y in range(height)],
+    )
+    chosen = []
+    for side in sides:
+        for part in range(CELLS):
+            third = side[part * len(side) // CELLS:(part + 1) * len(side) // CELLS]
+            x, y, _, _ = third[len(third) // 2]
+            best = (0, x, y, at(x, y))
+            for x, y, ix, iy in third:
+                edge = apart(at(x, y), at(ix, iy))
+                if edge >= EDGE and edge > best[0]:
+                    best = (edge, x, y, at(x, y))
+            chosen.append(best[1:])
+    return chosen
+
+
 def main():
     print("// Written by picture_samples.py from assets/pictures; run it again when a picture changes.")
     print("// Included by pictures_shown.h, which declares the types.")
@@ -93,7 +121,8 @@ def main():
                 width, height = scaled(x + w, dpi) - scaled(x, dpi), scaled(y + h, dpi) - scaled(y, dpi)
             else:
                 width, height = scaled(picture.size[0], dpi), scaled(picture.size[1], dpi)
-            points = samples(shown(picture, width, height), width, height)
+            at = shown(picture, width, height)
+            points = samples(at, width, height) + outer_samples(at, width, height)
             print(f'    {{"{box}", {page}, {dpi}, {width}, {height}, {{ // {file}')
             for i in range(0, len(points), 4):
                 row = ", ".join(f"{{{px}, {py}, 0x{c[0]:02X}{c[1]:02X}{c[2]:02X}}}" for px, py, c in points[i:i + 4])

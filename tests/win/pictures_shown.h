@@ -37,8 +37,10 @@ namespace pictures {
 
 // Both decoders give the same pixels; the smooth scaler rounds in single
 // precision where the samples were worked out in double, which moves a value
-// by one step at most (seen: one), and one step is left to spare. Every sample
-// lies on an edge, 40 or more from its neighbours, so a picture one pixel off fails.
+// by one step at most (seen: one), and one step is left to spare. The inner
+// samples lie on edges, 40 or more from their neighbours, so a picture one pixel
+// off fails; the outermost rows and columns are sampled too, so a picture cut
+// short or wrong at its edge fails.
 constexpr int tolerance = 2;
 
 inline const Shown& at(const char* box, int dpi) {
