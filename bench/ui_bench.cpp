@@ -81,8 +81,18 @@ void printFigure(const char* what, const Stats& s, const char* unit) {
                 s.q3, s.low, s.high);
 }
 
+// A goal not met makes the run fail: a change that makes the program slower
+// than its goal is seen by the command's exit code, not only in its table.
+bool aGoalWasMissed = false;
+
+const char* goalVerdict(double ratio, double goal) {
+    if (ratio <= goal) return "met";
+    aGoalWasMissed = true;
+    return "NOT met";
+}
+
 void printRatio(const char* what, double ratio, double goal) {
-    std::printf("  %-38s %9.2f   (goal at most %.1f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+    std::printf("  %-38s %9.2f   (goal at most %.1f: %s)\n", what, ratio, goal, goalVerdict(ratio, goal));
 }
 
 // --- Start-up -----------------------------------------------------------------
@@ -189,7 +199,7 @@ void printPairedRatio(const char* what, const std::vector<double>& p, const std:
     const double ratio = statsOf(p).median / statsOf(b).median;
     std::printf("  %-38s %9.2f   (run by run: quartiles %.2f-%.2f, range %.2f-%.2f)", what, ratio, r.q1, r.q3, r.low,
                 r.high);
-    if (goal > 0) std::printf(" (goal at most %.1f: %s)", goal, ratio <= goal ? "met" : "NOT met");
+    if (goal > 0) std::printf(" (goal at most %.1f: %s)", goal, goalVerdict(ratio, goal));
     std::printf("\n");
 }
 
@@ -799,7 +809,7 @@ int memory(int runs) {
 
 } // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int runMode(int argc, wchar_t** argv) {
     std::wstring what = argc > 1 ? argv[1] : L"";
     int count = argc > 2 ? _wtoi(argv[2]) : 0;
     if (what == L"startup" && argc > 5)
@@ -814,4 +824,15 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"memory") return memory(count > 0 ? count : 3);
     std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|work|idle|memory [count]\n");
     return 2;
+}
+
+// 0: measured, every goal met; 1: the measurement could not be made; 2: usage;
+// 3: measured, and a goal was not met.
+int wmain(int argc, wchar_t** argv) {
+    const int result = runMode(argc, argv);
+    if (result == 0 && aGoalWasMissed) {
+        std::printf("ui_bench: a goal was NOT met\n");
+        return 3;
+    }
+    return result;
 }

@@ -70,13 +70,14 @@ bool waitFast(const std::function<bool()>& done, int timeoutMs = 3000) {
     return done();
 }
 
-// A named colour from a picker's drop-down (two columns of sixteen items of 20 pixels).
-bool changeColour(HWND picker, int index) {
+// A named colour from a picker's drop-down (two columns of sixteen items of 20
+// pixels): whether the drop-down opened and closed on the item.
+enum class Pick { neverOpened, stayedOpen, closed };
+
+Pick pickFromDropDown(HWND picker, int index) {
     sendClick(centreOf(picker));
     HWND menu = nullptr;
-    if (!waitFast([&] { return (menu = openMenu()) != nullptr; })) {
-        return false;
-    }
+    if (!waitFast([&] { return (menu = openMenu()) != nullptr; })) return Pick::neverOpened;
     Sleep(30);
     RECT r = screenRect(menu);
     int width = r.right - r.left;
@@ -84,16 +85,27 @@ bool changeColour(HWND picker, int index) {
     sendMove(POINT{item.x, item.y - 2});
     Sleep(15);
     sendClick(item);
-    if (waitFast([] { return openMenu() == nullptr; })) return true;
-    return false;
+    return waitFast([] { return openMenu() == nullptr; }) ? Pick::closed : Pick::stayedOpen;
 }
 
-bool copyAndDismiss(App& app, POINT copyButton) {
+// A copy is the confirmation, not any box, and the box's text on the clipboard
+// when it shows: the clipboard is emptied first, so an old copy cannot pass.
+std::string copyAndDismiss(App& app, POINT copyButton, const std::wstring& expected) {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     sendClick(copyButton);
     HWND box = nullptr;
-    if (!waitFast([&] { return (box = findMessageBox(app.processId(), 0).window) != nullptr; })) return false;
+    if (!waitFast([&] { return (box = findMessageBox(app.processId(), 0).window) != nullptr; }))
+        return "no box after the click";
+    const MessageBoxInfo shown = findMessageBox(app.processId(), 0);
+    std::string problem;
+    if (narrow(shown.text) != "复制成功,ctrl+v粘贴即可.") problem = "the box says \"" + narrow(shown.text) + "\"";
+    else if (clipboardUnicode() != expected) problem = "the clipboard does not hold the box's text";
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return waitFast([&] { return !IsWindow(box); });
+    if (!waitFast([&] { return !IsWindow(box); })) problem += " (and the box would not close)";
+    return problem;
 }
 
 bool selectPage(App& app, int page) {
@@ -107,6 +119,8 @@ bool selectPage(App& app, int page) {
 // again. Wine drops input sent this fast only now and then: more than one
 // action in a hundred sent again is a program that loses input.
 int actions = 0, resent = 0;
+// Colour changes made so far, warm-up included: which picker and item comes next.
+int colourChanges = 0;
 
 ::testing::AssertionResult fewResent() {
     if (resent * 100 <= actions) return ::testing::AssertionSuccess();
@@ -139,21 +153,33 @@ void liveADay(App& app, const Day& day, int resendLimit = INT_MAX) {
         }
         ASSERT_TRUE(generated) << "click " << i;
         // Every other click follows a colour change through a picker's drop-down.
+        // A change is the swatch showing another colour, not the drop-down
+        // closing: a picker's next item is eight on from its last, so never the
+        // colour it shows (black, the starting colour, is item 0 and comes only
+        // after another). Only a drop-down that never opened or never closed is
+        // Wine's dropped click, and is sent again.
         if (i % 2 == 0) {
             ++actions;
-            bool changed = changeColour(app.control(pickers[(i / 2) % 8]), (i / 2) % 32);
-            if (!changed) {
+            const int c = colourChanges++;
+            HWND picker = app.control(pickers[c % 8]);
+            const COLORREF before = swatchColour(picker);
+            Pick pick = pickFromDropDown(picker, (c + 1) % 32);
+            if (pick != Pick::closed) {
                 ++resent;
                 if (HWND menu = openMenu()) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
                 waitFast([] { return openMenu() == nullptr; });
-                changed = changeColour(app.control(pickers[(i / 2) % 8]), (i / 2) % 32);
+                pick = pickFromDropDown(picker, (c + 1) % 32);
             }
-            ASSERT_TRUE(changed) << "colour " << i;
+            ASSERT_EQ(pick, Pick::closed) << "colour change " << c << ": the drop-down "
+                                          << (pick == Pick::neverOpened ? "never opened" : "stayed open");
+            ASSERT_TRUE(waitFast([&] { return swatchColour(picker) != before; }))
+                << "colour change " << c << ": the drop-down closed and the swatch still shows the colour it had";
         }
         ASSERT_LE(resent, resendLimit) << "sent again after " << actions << " clicks and colour changes";
     }
     POINT copy = centreOf(app.control("按钮2"));
-    for (int i = 0; i < day.copies; ++i) ASSERT_TRUE(copyAndDismiss(app, copy)) << "copy " << i;
+    const std::wstring copied = widen(text(output));
+    for (int i = 0; i < day.copies; ++i) ASSERT_EQ(copyAndDismiss(app, copy, copied), "") << "copy " << i;
     const POINT places[] = {centreOf(app.control("外形框1")), centreOf(app.control("外形框2")),
                             centreOf(app.control("外形框4")), centreOf(app.control("外形框5"))};
     POINT bare{0, 0};
