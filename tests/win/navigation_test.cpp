@@ -95,6 +95,9 @@ void expectClipboardHolds(const std::string& utf8) {
     ClipboardBlock unicode = clipboardBlock(CF_UNICODETEXT);
     ASSERT_TRUE(ansi.present);
     ASSERT_TRUE(unicode.present);
+    // Each block ends with its NUL: a program pasting reads up to it.
+    EXPECT_TRUE(ansi.terminated) << "CF_TEXT has no terminating NUL";
+    EXPECT_TRUE(unicode.terminated) << "CF_UNICODETEXT has no terminating NUL";
     EXPECT_EQ(ansi.bytes.size(), inCodePage936(utf8).size());
     EXPECT_TRUE(ansi.bytes == inCodePage936(utf8));
     EXPECT_TRUE(unicode.bytes == asBytes(widen(utf8)));
@@ -577,11 +580,18 @@ TEST(Preview, TilesFollowThePointerAsDesigned) {
     {
         SCOPED_TRACE("over controls, tab headers, caption and border nothing changes");
         RECT w = screenRect(app.window());
-        RECT header = tabHeader(app, 2);
-        for (POINT p : {centreOf(app.control("编辑框1")), centreOf(app.control("颜色选择器17")),
-                        centreOf(app.control("按钮3")), POINT{(header.left + header.right) / 2, (header.top + header.bottom) / 2},
-                        POINT{(w.left + w.right) / 2, w.top + 10}, POINT{w.left + 1, (w.top + w.bottom) / 2},
-                        POINT{(w.left + w.right) / 2, w.bottom - 2}}) {
+        std::vector<POINT> points{centreOf(app.control("编辑框1")), centreOf(app.control("颜色选择器17")),
+                                  centreOf(app.control("按钮3")), POINT{(w.left + w.right) / 2, w.top + 10},
+                                  POINT{w.left + 1, (w.top + w.bottom) / 2}, POINT{(w.left + w.right) / 2, w.bottom - 2}};
+        // Every tab header, the shown page's own included, and near each header's ends.
+        for (int page = 1; page <= 3; ++page) {
+            const RECT header = tabHeader(app, page);
+            const int middle = (header.top + header.bottom) / 2;
+            points.push_back({(header.left + header.right) / 2, middle});
+            points.push_back({header.left + 3, middle});
+            points.push_back({header.right - 3, middle});
+        }
+        for (POINT p : points) {
             jump(p);
             EXPECT_TRUE(shows(app, 0, hover(0))) << "at " << p.x << "," << p.y;
         }
