@@ -211,11 +211,14 @@ TEST(NavigationCss, PixelBoxesAreRewrittenBeforeTheClickAndASecondClickGivesTheS
     typeText(L"05");
     // Straight from the box to the button: the click takes the focus first.
     click(app.control("按钮1"));
-    EXPECT_EQ(text(app.control("编辑框5")), "5");
     std::vector<std::string> values = startingValues();
     values[21] = "5";
     values[24] = "-5";
     const std::string expected = expectedCss(values);
+    // The input is queued, and a slow program (the 32-bit one under qemu) may
+    // answer a read before it has worked through it.
+    waitUntil([&] { return text(output) == expected; });
+    EXPECT_EQ(text(app.control("编辑框5")), "5");
     EXPECT_EQ(text(output), expected);
     EXPECT_NE(expected.find(".popup-content .cats-tree{margin:0 0 5px 0;}\r\n"), std::string::npos);
     EXPECT_NE(expected.find(".menu-list .menu{margin:0;padding:0px -5px;}\r\n"), std::string::npos);

@@ -284,12 +284,20 @@ TEST(Pointer, HandOverTheUpdateLinkAndTextCursorOverAnEditBox) {
     EXPECT_EQ(cursorShownOver(app.control("透明标签31")), arrow);
 }
 
-TEST(Keyboard, TabVisitsTheTabStopsInLayoutOrder) {
+TEST(Keyboard, TabVisitsTheTabStopsInLayoutOrderAndShiftTabGoesBack) {
     App app;
     ASSERT_TRUE(app.started());
+    // Each step waits for the focus to arrive: the program may answer the
+    // question before it has worked through the key (the 32-bit one under
+    // qemu). One wrong step puts every later one out of place, so the first is
+    // the one reported.
+    auto focusReaches = [&](const char* name) {
+        return waitUntil([&] { return focusedControl(app) == app.control(name); }, 2000);
+    };
     click(app.control("颜色选择器1"));
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
     press(VK_ESCAPE); // closes the drop-down the click opened
-    ASSERT_EQ(focusedControl(app), app.control("颜色选择器1"));
+    ASSERT_TRUE(focusReaches("颜色选择器1"));
     const char* order[] = {"颜色选择器2", "编辑框1", "按钮1", "按钮2", "编辑框5", "按钮4", "按钮3", "编辑框4",
                            "编辑框3", "编辑框2", "颜色选择器18", "颜色选择器17", "颜色选择器16", "颜色选择器15",
                            "颜色选择器14", "颜色选择器5", "颜色选择器13", "颜色选择器12", "颜色选择器11",
@@ -297,14 +305,13 @@ TEST(Keyboard, TabVisitsTheTabStopsInLayoutOrder) {
                            "颜色选择器3", "颜色选择器1"};
     for (const char* name : order) {
         press(VK_TAB);
-        EXPECT_EQ(focusedControl(app), app.control(name)) << name;
+        ASSERT_TRUE(focusReaches(name)) << "Tab did not reach " << name;
     }
     // Back round the page with Shift+Tab, in the reverse order.
-    ASSERT_EQ(focusedControl(app), app.control("颜色选择器1"));
     for (int i = static_cast<int>(std::size(order)) - 2; i >= -1; --i) {
         const char* name = i >= 0 ? order[i] : "颜色选择器1";
         pressWith(VK_SHIFT, VK_TAB);
-        EXPECT_EQ(focusedControl(app), app.control(name)) << "Shift+Tab to " << name;
+        ASSERT_TRUE(focusReaches(name)) << "Shift+Tab did not reach " << name;
     }
 }
 
@@ -401,10 +408,15 @@ TEST(IntegerBoxes, FilterTypingLimitLengthAndRewriteOnLeaving) {
         pressWith(VK_CONTROL, 'A');
         press(VK_DELETE);
         typeText(L"98765");
-        EXPECT_EQ(text(box), std::string("98765").substr(0, l.most));
+        // Waited for: the program may answer the read before it has worked through the keys.
+        const std::string typed = std::string("98765").substr(0, l.most);
+        waitUntil([&] { return text(box) == typed; });
+        EXPECT_EQ(text(box), typed);
         pressWith(VK_CONTROL, 'A');
         paste(L"-1234");
-        EXPECT_EQ(text(box), std::string("-1234").substr(0, l.most));
+        const std::string pasted = std::string("-1234").substr(0, l.most);
+        waitUntil([&] { return text(box) == pasted; });
+        EXPECT_EQ(text(box), pasted);
     }
 }
 
