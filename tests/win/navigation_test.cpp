@@ -292,6 +292,9 @@ TEST(NavigationCopy, TheKeyboardComesBackToTheWindowHoweverTheBoxIsClosed) {
         hold.reset();
         EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.window(); }, 3000));
         EXPECT_TRUE(IsWindowEnabled(app.window()));
+        // The focus goes back once the box's call has returned, which in the
+        // 32-bit program under qemu may come after the activation.
+        waitUntil([&] { return focusedControl(app) == app.control("按钮2"); }, 3000);
         EXPECT_EQ(focusedControl(app), app.control("按钮2"));
         press(VK_ESCAPE);
         EXPECT_EQ(app.waitForExit(), 0);
