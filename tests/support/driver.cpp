@@ -749,7 +749,10 @@ ClipboardBlock clipboardBlock(UINT format) {
             while (n + unit <= size) {
                 bool nul = true;
                 for (size_t i = 0; i < unit; ++i) nul &= p[n + i] == 0;
-                if (nul) break;
+                if (nul) {
+                    out.terminated = true;
+                    break;
+                }
                 n += unit;
             }
             out.bytes.assign(p, n);

@@ -241,9 +241,11 @@ CaretPlace caretOf(HWND window);
 void setClipboardUnicode(const std::wstring& text);
 // A clipboard format's block as bytes up to its first NUL (for CF_UNICODETEXT,
 // up to its first NUL character); present is false when the format is absent.
+// terminated: the block holds that NUL; without it a reader runs past the text.
 struct ClipboardBlock {
     bool present = false;
     std::string bytes;
+    bool terminated = false;
 };
 ClipboardBlock clipboardBlock(UINT format);
 

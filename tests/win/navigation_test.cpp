@@ -95,6 +95,9 @@ void expectClipboardHolds(const std::string& utf8) {
     ClipboardBlock unicode = clipboardBlock(CF_UNICODETEXT);
     ASSERT_TRUE(ansi.present);
     ASSERT_TRUE(unicode.present);
+    // Each block ends with its NUL: a program pasting reads up to it.
+    EXPECT_TRUE(ansi.terminated) << "CF_TEXT has no terminating NUL";
+    EXPECT_TRUE(unicode.terminated) << "CF_UNICODETEXT has no terminating NUL";
     EXPECT_EQ(ansi.bytes.size(), inCodePage936(utf8).size());
     EXPECT_TRUE(ansi.bytes == inCodePage936(utf8));
     EXPECT_TRUE(unicode.bytes == asBytes(widen(utf8)));
@@ -208,11 +211,14 @@ TEST(NavigationCss, PixelBoxesAreRewrittenBeforeTheClickAndASecondClickGivesTheS
     typeText(L"05");
     // Straight from the box to the button: the click takes the focus first.
     click(app.control("按钮1"));
-    EXPECT_EQ(text(app.control("编辑框5")), "5");
     std::vector<std::string> values = startingValues();
     values[21] = "5";
     values[24] = "-5";
     const std::string expected = expectedCss(values);
+    // The input is queued, and a slow program (the 32-bit one under qemu) may
+    // answer a read before it has worked through it.
+    waitUntil([&] { return text(output) == expected; });
+    EXPECT_EQ(text(app.control("编辑框5")), "5");
     EXPECT_EQ(text(output), expected);
     EXPECT_NE(expected.find(".popup-content .cats-tree{margin:0 0 5px 0;}\r\n"), std::string::npos);
     EXPECT_NE(expected.find(".menu-list .menu{margin:0;padding:0px -5px;}\r\n"), std::string::npos);
@@ -286,6 +292,9 @@ TEST(NavigationCopy, TheKeyboardComesBackToTheWindowHoweverTheBoxIsClosed) {
         hold.reset();
         EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.window(); }, 3000));
         EXPECT_TRUE(IsWindowEnabled(app.window()));
+        // The focus goes back once the box's call has returned, which in the
+        // 32-bit program under qemu may come after the activation.
+        waitUntil([&] { return focusedControl(app) == app.control("按钮2"); }, 3000);
         EXPECT_EQ(focusedControl(app), app.control("按钮2"));
         press(VK_ESCAPE);
         EXPECT_EQ(app.waitForExit(), 0);
@@ -577,11 +586,18 @@ TEST(Preview, TilesFollowThePointerAsDesigned) {
     {
         SCOPED_TRACE("over controls, tab headers, caption and border nothing changes");
         RECT w = screenRect(app.window());
-        RECT header = tabHeader(app, 2);
-        for (POINT p : {centreOf(app.control("编辑框1")), centreOf(app.control("颜色选择器17")),
-                        centreOf(app.control("按钮3")), POINT{(header.left + header.right) / 2, (header.top + header.bottom) / 2},
-                        POINT{(w.left + w.right) / 2, w.top + 10}, POINT{w.left + 1, (w.top + w.bottom) / 2},
-                        POINT{(w.left + w.right) / 2, w.bottom - 2}}) {
+        std::vector<POINT> points{centreOf(app.control("编辑框1")), centreOf(app.control("颜色选择器17")),
+                                  centreOf(app.control("按钮3")), POINT{(w.left + w.right) / 2, w.top + 10},
+                                  POINT{w.left + 1, (w.top + w.bottom) / 2}, POINT{(w.left + w.right) / 2, w.bottom - 2}};
+        // Every tab header, the shown page's own included, and near each header's ends.
+        for (int page = 1; page <= 3; ++page) {
+            const RECT header = tabHeader(app, page);
+            const int middle = (header.top + header.bottom) / 2;
+            points.push_back({(header.left + header.right) / 2, middle});
+            points.push_back({header.left + 3, middle});
+            points.push_back({header.right - 3, middle});
+        }
+        for (POINT p : points) {
             jump(p);
             EXPECT_TRUE(shows(app, 0, hover(0))) << "at " << p.x << "," << p.y;
         }

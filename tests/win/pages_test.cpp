@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,11 +169,19 @@ TEST(DetailsPage, ColoursBannersAndTheHelpCursorOnScreen) {
     switchToPage(app, 3);
     EXPECT_TRUE(Snapshot(app.control("透明标签36")).contains(purple));
     for (const char* group : {"分组框3", "分组框2"}) {
-        // The caption sits centred in the top edge.
+        // The caption sits centred in the top edge: its blue reaches as far
+        // left of the group's middle as right of it.
         RECT r = screenRect(app.control(group));
-        int middle = (r.left + r.right) / 2;
-        EXPECT_TRUE(Snapshot(RECT{middle - 60, r.top, middle + 60, r.top + 22}).contains(blue)) << group;
-        EXPECT_FALSE(Snapshot(RECT{r.left + 4, r.top, r.left + 120, r.top + 22}).contains(blue)) << group;
+        const Snapshot top(RECT{r.left, r.top, r.right, r.top + 22});
+        int first = top.width(), last = -1;
+        for (int y = 0; y < top.height(); ++y)
+            for (int x = 0; x < top.width(); ++x)
+                if (top.at(x, y) == blue) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_GE(last, first) << group << " shows no caption";
+        const int middle = top.width() / 2;
+        EXPECT_GT(last - first, 40) << group;
+        EXPECT_LE(std::abs((middle - first) - (last + 1 - middle)), 3)
+            << group << ": caption from " << first << " to " << last << ", middle " << middle;
     }
 
     // The banners at their own size in the top-left corner of their boxes.
@@ -309,6 +319,7 @@ TEST(BackgroundCss, GeneratesOneRuleReplacingTheBoxAndCopiesIt) {
     ASSERT_EQ(copyAndConfirm(app, "按钮6"), "");
     ClipboardBlock ansi = clipboardBlock(CF_TEXT), unicode = clipboardBlock(CF_UNICODETEXT);
     ASSERT_TRUE(ansi.present && unicode.present);
+    EXPECT_TRUE(ansi.terminated && unicode.terminated) << "a clipboard block without its NUL";
     EXPECT_TRUE(ansi.bytes == inCodePage936(rule));
     EXPECT_EQ(narrow(clipboardUnicode()), rule);
 
@@ -318,9 +329,9 @@ TEST(BackgroundCss, GeneratesOneRuleReplacingTheBoxAndCopiesIt) {
     ASSERT_EQ(copyAndConfirm(app, "按钮6"), "");
     ansi = clipboardBlock(CF_TEXT);
     unicode = clipboardBlock(CF_UNICODETEXT);
-    EXPECT_TRUE(ansi.present);
+    EXPECT_TRUE(ansi.present && ansi.terminated);
     EXPECT_EQ(ansi.bytes, "");
-    EXPECT_TRUE(unicode.present);
+    EXPECT_TRUE(unicode.present && unicode.terminated);
     EXPECT_EQ(unicode.bytes, "");
 }
 

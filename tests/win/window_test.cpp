@@ -2,6 +2,7 @@
 // out as designed, page switching, the keyboard and the ways to close it.
 // Expected places, sizes, texts and colours are written out here from the
 // design's tables, not read from the program's own layout table.
+#include "design.h"
 #include "driver.h"
 #include "ui/layout.h"
 
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -226,15 +229,41 @@ TEST(NavigationPage, PickersAndTilesStartBlackWithWhiteCaptions) {
         HWND l = app.control(label);
         EXPECT_TRUE(anyPixel(l, white));
         EXPECT_EQ(pixelIn(l, 0, 0), black); // the label's background is its tile
+        // The caption is centred in its label: as much tile left of its first
+        // column of ink as right of its last. Ink is any pixel well away from
+        // the black tile: a thin stroke ("一") is smoothed, never pure white.
+        Snapshot s(l);
+        int first = s.width(), last = -1;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if (!closeTo(s.at(x, y), black, 0x50)) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_GE(last, first);
+        const int leftMargin = first, rightMargin = s.width() - 1 - last;
+        EXPECT_LE(std::abs(leftMargin - rightMargin), 2) << "margins " << leftMargin << " and " << rightMargin;
     }
 }
 
-TEST(NavigationPage, LabelsDrawInTheirColours) {
+// Every label of the three pages, in the colour the design gives it. A label's
+// text is its only ink of that colour: the page and the tiles below are grey
+// and black, and no other label of another colour overlaps it.
+TEST(Labels, EveryLabelOfEveryPageDrawsInItsColour) {
     App app;
     ASSERT_TRUE(app.started());
-    EXPECT_TRUE(anyPixel(app.control("透明标签29"), RGB(0xFF, 0x00, 0x00)));
-    EXPECT_TRUE(anyPixel(app.control("透明标签31"), RGB(0x00, 0x60, 0xC0)));
-    EXPECT_TRUE(anyPixel(app.control("透明标签21"), RGB(0xC0, 0x60, 0x00)));
+    int checked = 0;
+    for (int page = 1; page <= 3; ++page) {
+        switchToPage(app, page);
+        settle(300);
+        for (const design::Control& c : design::controls) {
+            if (c.page != page || !c.text || !*c.text) continue;
+            SCOPED_TRACE(c.name);
+            const Snapshot s(app.control(c.name));
+            const COLORREF colour = c.colour;
+            // Tile captions are white on black; every other label lies on the grey page.
+            EXPECT_TRUE(s.contains(colour)) << "no text in " << std::hex << colour;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
 }
 
 TEST(Pointer, HandOverTheUpdateLinkAndTextCursorOverAnEditBox) {
@@ -255,12 +284,20 @@ TEST(Pointer, HandOverTheUpdateLinkAndTextCursorOverAnEditBox) {
     EXPECT_EQ(cursorShownOver(app.control("透明标签31")), arrow);
 }
 
-TEST(Keyboard, TabVisitsTheTabStopsInLayoutOrder) {
+TEST(Keyboard, TabVisitsTheTabStopsInLayoutOrderAndShiftTabGoesBack) {
     App app;
     ASSERT_TRUE(app.started());
+    // Each step waits for the focus to arrive: the program may answer the
+    // question before it has worked through the key (the 32-bit one under
+    // qemu). One wrong step puts every later one out of place, so the first is
+    // the one reported.
+    auto focusReaches = [&](const char* name) {
+        return waitUntil([&] { return focusedControl(app) == app.control(name); }, 2000);
+    };
     click(app.control("颜色选择器1"));
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
     press(VK_ESCAPE); // closes the drop-down the click opened
-    ASSERT_EQ(focusedControl(app), app.control("颜色选择器1"));
+    ASSERT_TRUE(focusReaches("颜色选择器1"));
     const char* order[] = {"颜色选择器2", "编辑框1", "按钮1", "按钮2", "编辑框5", "按钮4", "按钮3", "编辑框4",
                            "编辑框3", "编辑框2", "颜色选择器18", "颜色选择器17", "颜色选择器16", "颜色选择器15",
                            "颜色选择器14", "颜色选择器5", "颜色选择器13", "颜色选择器12", "颜色选择器11",
@@ -268,7 +305,13 @@ TEST(Keyboard, TabVisitsTheTabStopsInLayoutOrder) {
                            "颜色选择器3", "颜色选择器1"};
     for (const char* name : order) {
         press(VK_TAB);
-        EXPECT_EQ(focusedControl(app), app.control(name)) << name;
+        ASSERT_TRUE(focusReaches(name)) << "Tab did not reach " << name;
+    }
+    // Back round the page with Shift+Tab, in the reverse order.
+    for (int i = static_cast<int>(std::size(order)) - 2; i >= -1; --i) {
+        const char* name = i >= 0 ? order[i] : "颜色选择器1";
+        pressWith(VK_SHIFT, VK_TAB);
+        ASSERT_TRUE(focusReaches(name)) << "Shift+Tab did not reach " << name;
     }
 }
 
@@ -352,6 +395,29 @@ TEST(IntegerBoxes, FilterTypingLimitLengthAndRewriteOnLeaving) {
     EXPECT_EQ(text(five), "12x"); // pasting is not filtered
     click(app.control("编辑框2"));
     EXPECT_EQ(text(five), "12");
+
+    // Each box takes as many characters as designed, typed or pasted, and no more.
+    struct Limit {
+        const char* box;
+        size_t most;
+    } limits[] = {{"编辑框4", 2}, {"编辑框5", 3}};
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.box);
+        HWND box = app.control(l.box);
+        click(box);
+        pressWith(VK_CONTROL, 'A');
+        press(VK_DELETE);
+        typeText(L"98765");
+        // Waited for: the program may answer the read before it has worked through the keys.
+        const std::string typed = std::string("98765").substr(0, l.most);
+        waitUntil([&] { return text(box) == typed; });
+        EXPECT_EQ(text(box), typed);
+        pressWith(VK_CONTROL, 'A');
+        paste(L"-1234");
+        const std::string pasted = std::string("-1234").substr(0, l.most);
+        waitUntil([&] { return text(box) == pasted; });
+        EXPECT_EQ(text(box), pasted);
+    }
 }
 
 // Every way a user closes the window ends the loop, runs the exit hook once
@@ -367,6 +433,18 @@ TEST(Closing, EachWayOfClosingEndsWithExitCodeZeroAfterTheExitHook) {
              pressWith(VK_SHIFT, VK_ESCAPE);
              pause(300);
              EXPECT_TRUE(IsWindow(app.window())) << "Shift+Esc must not close";
+             press(VK_ESCAPE);
+         }},
+        {"Esc from the output box",
+         [](const App& app) {
+             click(app.control("编辑框1"));
+             press(VK_ESCAPE);
+         }},
+        {"Esc from the tab control, on the page without a tab stop",
+         [](const App& app) {
+             click(app.control("按钮1"));
+             pressWith(VK_CONTROL, VK_PRIOR);
+             EXPECT_TRUE(waitUntil([&] { return focusedControl(app) == app.control("选择夹1"); }));
              press(VK_ESCAPE);
          }},
         {"Alt+F4",
