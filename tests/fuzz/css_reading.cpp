@@ -8,11 +8,18 @@
 // line or in another order, blanks around punctuation, capitals and rgb() in
 // the colours).
 //
-// What an address may hold for its round trip: the address boxes are one
-// line, and a line break ends an address in the reading, so none is taken
-// from the input. Reformatting changes the text around an address, so there
-// the reader can only find the address's end when the address holds no ")"
-// (a reformatted end is ")" then "}"); URLs as browsers write them hold none.
+// What an address may hold for its round trip, as the generator writes it
+// as typed, with nothing escaped:
+// - no line break: the address boxes are one line, and a line break ends an
+//   address in the reading;
+// - no "{": with it an address can hold the start of one of the program's
+//   own rules after a ");}", which is just what two rules joined on one line
+//   look like, and the reader must take it so (URLs hold no "{": RFC 3986
+//   leaves it out);
+// - after reformatting, no ")": the text around the address has changed, and
+//   a reformatted end is ")" then "}" with blanks or ";" between; URLs as
+//   browsers write them hold none.
+// These characters are dropped from the input's addresses.
 #include "check.h"
 #include "css/background_css.h"
 #include "css/colour_text.h"
@@ -44,6 +51,23 @@ bool isBoxNumber(const std::string& text) {
     }
     if (text.front() == '-') value = -value;
     return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+// On a failing check: the text read and what the reading said of it.
+void show(std::string_view text, const NavReading& reading) {
+    std::string shown;
+    for (char c : text) {
+        if (c == '\r') shown += "\\r";
+        else if (c == '\n') shown += "\\n\n";
+        else if (static_cast<unsigned char>(c) < 32) shown += "\\x" + std::to_string(static_cast<unsigned char>(c));
+        else shown += c;
+    }
+    std::fprintf(stderr, "text read:\n%s\n", shown.c_str());
+    for (const SettingProblem& p : reading.problems)
+        std::fprintf(stderr, "slot %zu: problem %d\n", index(p.slot), static_cast<int>(p.problem));
+    for (std::size_t i = 0; i < navSlotCount; ++i)
+        if (!isColourSlot(static_cast<NavSlot>(i)))
+            std::fprintf(stderr, "slot %zu read as \"%s\"\n", i, reading.style.text(static_cast<NavSlot>(i)).c_str());
 }
 
 bool sameSettings(const NavStyle& a, const NavStyle& b) {
@@ -93,6 +117,7 @@ void checkAnyNavigationText(std::string_view css) {
 
     const std::string written = navigationCss(reading.style);
     const NavReading again = readNavigationCss(written);
+    if (!again.problems.empty() || !sameSettings(again.style, reading.style)) show(written, again);
     FUZZ_CHECK(again.problems.empty());
     FUZZ_CHECK(again.foundCount() == navSlotCount);
     FUZZ_CHECK(sameSettings(again.style, reading.style));
@@ -105,10 +130,10 @@ void checkAnyBackgroundText(std::string_view css) {
     FUZZ_CHECK(readBackgroundCss(backgroundCss(*address)) == address);
 }
 
-// An address from the input, one line as its box holds it.
-std::string addressFrom(FuzzInput& in, bool forReformatting) {
+// An address from the input without the characters `dropped`.
+std::string addressFrom(FuzzInput& in, std::string_view dropped) {
     std::string address(in.text(400));
-    std::erase_if(address, [&](char c) { return c == '\r' || c == '\n' || (forReformatting && c == ')'); });
+    std::erase_if(address, [&](char c) { return dropped.find(c) != std::string_view::npos; });
     return address;
 }
 
@@ -193,8 +218,9 @@ void checkNavigationRoundTrip(FuzzInput& in) {
         style.setColour(static_cast<NavSlot>(i), in.byte() | in.byte() << 8 | in.byte() << 16);
     style.setText(NavSlot::menuSidePadding, numberFrom(in));
     style.setText(NavSlot::level2BottomSpace, numberFrom(in));
-    style.setText(NavSlot::allCatsIconUrl, addressFrom(in, reformatted));
-    style.setText(NavSlot::level1IconUrl, addressFrom(in, reformatted));
+    const std::string_view dropped = reformatted ? "\r\n{)" : "\r\n{";
+    style.setText(NavSlot::allCatsIconUrl, addressFrom(in, dropped));
+    style.setText(NavSlot::level1IconUrl, addressFrom(in, dropped));
 
     const std::string css = navigationCss(style);
     // As written, with CR LF or LF.
@@ -204,6 +230,7 @@ void checkNavigationRoundTrip(FuzzInput& in) {
              return lf;
          }()}) {
         const NavReading reading = readNavigationCss(text);
+        if (!reading.problems.empty() || !sameSettings(reading.style, style)) show(text, reading);
         FUZZ_CHECK(reading.problems.empty());
         FUZZ_CHECK(sameSettings(reading.style, style));
         FUZZ_CHECK(navigationCss(reading.style) == css);
@@ -224,12 +251,14 @@ void checkNavigationRoundTrip(FuzzInput& in) {
     std::string text;
     for (const std::string& line : lines) text += line + lineEnd;
     const NavReading reading = readNavigationCss(text);
+    if (!reading.problems.empty() || !sameSettings(reading.style, style)) show(text, reading);
     FUZZ_CHECK(reading.problems.empty());
     FUZZ_CHECK(sameSettings(reading.style, style));
 }
 
 void checkBackgroundRoundTrip(FuzzInput& in) {
-    const std::string address = addressFrom(in, false);
+    // The background rule is the only one of its text: only a line break ends its address early.
+    const std::string address = addressFrom(in, "\r\n");
     const std::string css = backgroundCss(address);
     for (const std::string& text : {css, css + "\r\n", "\r\n  " + css + "  \n", ".x{color:red}" + css,
                                     navigationCss(NavStyle{}) + css + "\r\n"})
