@@ -1,6 +1,7 @@
 // The colour codes a picker takes from the clipboard. Whatever the reader
 // accepts is a colour the program can hold and write: its CSS colour text
-// reads back as the same colour. A code written out here from known channels,
+// reads back as the same colour, whatever the case of its letters and the
+// blanks around it. A code written out here from known channels,
 // in any of the forms decorators paste, reads as those channels.
 #include "check.h"
 #include "css/colour_code.h"
@@ -130,6 +131,19 @@ void checkWrittenCodes(FuzzInput& in) {
     else FUZZ_CHECK(read.kind == Kind::Transparent);
 }
 
+// Letters in either case and blanks around the code do not change what it reads as.
+void checkCaseAndBlanks(std::string_view text, const ColourCode& code) {
+    if (text.size() > 200) return;
+    std::string upper(text), padded = " \t" + std::string(text) + "\r\n";
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const std::string& other : {upper, padded}) {
+        const ColourCode read = parseColourCode(other);
+        FUZZ_CHECK(read.kind == code.kind);
+        if (read.kind == Kind::Colour) FUZZ_CHECK(read.colour == code.colour);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -137,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const ColourCode code = parseColourCode(text);
     checkAccepted(code);
     checkHexCodesIndependently(text, code);
+    checkCaseAndBlanks(text, code);
 
     FuzzInput in(data, size);
     checkWrittenCodes(in);
