@@ -6,7 +6,7 @@
 // read back, are exactly those settings: as written, and after the
 // reformatting a person or an editor may do (line ends, rules joined on one
 // line or in another order, blanks around punctuation, capitals and rgb() in
-// the colours).
+// the colours, other rules and comments in between, a style element around).
 //
 // What an address may hold for its round trip, as the generator writes it
 // as typed, with nothing escaped:
@@ -248,8 +248,20 @@ void checkNavigationRoundTrip(FuzzInput& in) {
         lines.push_back(blanks ? spaced(line.before) + value + spaced(line.after) : line.before + value + line.after);
     }
     if (reversed) std::reverse(lines.begin(), lines.end());
-    std::string text;
+    // Other rules and comments in between, and the style element around, as
+    // an editor or a shop's template has them: none of them is a setting.
+    const unsigned extras = in.byte();
+    if (extras & 1) {
+        static const char* const others[] = {"/* 导航 */", ".x .popup-content{background:#ffffff;}",
+                                             "@media (max-width:600px){.foo{color:red}}", ".shop-nav{margin:0 auto;}",
+                                             ".x,.skin-box-bd{background:#ffffff;}"};
+        const std::size_t every = 1 + (extras >> 2) % 5;
+        for (std::size_t at = lines.size(); at > 0; --at)
+            if (at % every == 0) lines.insert(lines.begin() + at, others[(at + extras) % std::size(others)]);
+    }
+    std::string text = (extras & 2) ? "<style>" + lineEnd : "";
     for (const std::string& line : lines) text += line + lineEnd;
+    if (extras & 2) text += "</style>";
     const NavReading reading = readNavigationCss(text);
     if (!reading.problems.empty() || !sameSettings(reading.style, style)) show(text, reading);
     FUZZ_CHECK(reading.problems.empty());

@@ -8,11 +8,16 @@ the navigation CSS at the window's starting values (the text nav_css_test.cpp
 holds the generator to) and the background rule, in each encoding a kept file
 may have; the colour codes and the integer boxes' texts of the host tests; the
 loupe's cases of loupe_test.cpp, encoded the way loupe.cpp reads its input.
-The skins are not here: the build generates them (engine/skins.py).
+The sixty skins are not here, as the build generates them (engine/skins.py);
+two small ones are, made from skin 1 without its note, padding and texture (one
+with a texture of 4 x 2), so that mutations land on the sections that matter.
 """
 import os
 import re
 import shutil
+import struct
+import sys
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.normpath(os.path.join(here, "..", ".."))
@@ -92,7 +97,9 @@ def spaced(css):
     return "\n".join(out).encode("utf-8")
 
 
+numbers = nav.replace(b"margin:0 0 px 0", b"margin:0 0 10px 0").replace(b"padding:0px px", b"padding:0px -5px")
 write("css_reading", [
+    ("numbers.css", numbers),
     ("starting-values.css", nav),
     ("starting-values-lf.css", nav.replace(b"\r\n", b"\n")),
     ("one-line.css", nav.replace(b"\r\n", b"")),
@@ -152,3 +159,27 @@ cases = [
     (96, (-100, 50, 0, 170), (-100, 50)), (96, (-100, 50, 0, 170), (-50, 110)),
 ]
 write("loupe", [("case-%02d" % (i + 1), loupe_case(*c)) for i, c in enumerate(cases)])
+
+
+def small_skins():
+    """Skin 1 without its note, padding and texture; and with a 4 x 2 texture."""
+    sys.path.insert(0, os.path.join(root, "engine"))
+    import skins
+    blob = skins.build(*skins.LOOKS[0], skins.SIZES[0])
+    kept, at = [], 16
+    while at < len(blob):
+        tag, length = blob[at:at + 4], struct.unpack("<I", blob[at + 4:at + 8])[0]
+        if tag in (b"NAME", b"PALT", b"METR", b"GLYF"):
+            kept.append(blob[at:at + 8 + length])
+        at += 8 + length
+
+    def sealed(sections):
+        body = b"".join(sections)
+        data = b".SHE" + struct.pack("<HHII", 1, len(sections), 16 + len(body), 0) + body
+        return data[:12] + struct.pack("<I", zlib.crc32(data) & 0xFFFFFFFF) + data[16:]
+
+    texture = skins.section("TEXR", struct.pack("<HH", 4, 2) + bytes([128, 140, 150, 160, 100, 110, 120, 128]))
+    return [("small.she", sealed(kept)), ("small-with-texture.she", sealed(kept + [texture]))]
+
+
+write("skin_format", small_skins())
