@@ -47,13 +47,13 @@ constexpr Size sizeAt(int dpi) {
 }
 
 // One axis: after the pointer, or before it where that would leave the
-// monitor, and at worst against the monitor's near edge.
+// monitor. Where neither side has room for the gap, against the monitor's
+// edge farther from the pointer: that one leaves the pointer uncovered
+// whenever the monitor can.
 constexpr int placeOnAxis(int pointer, int length, int gap, int low, int high) {
-    int at = pointer + gap;
-    if (at + length > high) at = pointer - gap - length;
-    if (at + length > high) at = high - length;
-    if (at < low) at = low;
-    return at;
+    if (pointer + gap + length <= high) return pointer + gap;
+    if (pointer - gap - length >= low) return pointer - gap - length;
+    return pointer - low < high - pointer ? high - length : low;
 }
 
 // The loupe's top-left corner: below and right of the pointer, flipped to

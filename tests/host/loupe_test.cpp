@@ -54,12 +54,26 @@ TEST(Loupe, SitsBesideThePointerAndStaysOnItsMonitor) {
 }
 
 TEST(Loupe, AMonitorBarelyLargerThanTheLoupeStillHoldsItWhole) {
-    // Neither side has room for the gap: the loupe goes against the far edge
-    // rather than off the monitor, covering the pointer if it must.
+    // Neither side has room for the gap: the loupe goes against the edge
+    // farther from the pointer rather than off the monitor, covering the
+    // pointer only where every place on the monitor would.
     const loupe::Rect small{-100, 50, 0, 170};
-    for (loupe::Point p : {loupe::Point{-100, 50}, loupe::Point{-50, 110}, loupe::Point{-1, 169}}) {
+    struct Case {
+        loupe::Point pointer;
+        bool mustCover;
+    };
+    const Case cases[] = {
+        {{-100, 50}, false}, // its top-left corner: the loupe goes to the right edge
+        {{-95, 160}, false},
+        {{-1, 169}, false},
+        {{-50, 110}, true}, // the middle: 90 of 100 columns and 112 of 120 rows hold it anywhere
+    };
+    for (const Case& c : cases) {
+        const loupe::Point p = c.pointer;
         const loupe::Point at = loupe::placeBeside(p, 90, 112, 20, small);
         EXPECT_TRUE(inside(at, 90, 112, small)) << p.x << "," << p.y << " -> " << at.x << "," << at.y;
+        const bool covers = p.x >= at.x && p.x < at.x + 90 && p.y >= at.y && p.y < at.y + 112;
+        EXPECT_EQ(covers, c.mustCover) << p.x << "," << p.y << " -> " << at.x << "," << at.y;
     }
 }
 
