@@ -109,22 +109,27 @@ void chooseInBoxMenu(HWND box, WORD accessKey, Way way) {
     ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000)) << "the menu stayed open";
 }
 
+// The window's pixels on the screen once they have stopped changing: what
+// the program drew reaches the screen a moment after it drew it.
+std::uint64_t settledPicture(HWND window) {
+    std::uint64_t last = 0, now = Snapshot(window).hash();
+    while (now != last) {
+        last = now;
+        settle(100);
+        now = Snapshot(window).hash();
+    }
+    return now;
+}
+
 // Whether the screen shows what the window draws now: drawn anew from
 // outside, it looks the same as before. (A status line whose text changed
 // without being drawn again shows the old text.)
 bool showsWhatItDraws(HWND window) {
-    const std::uint64_t shown = Snapshot(window).hash();
+    const std::uint64_t shown = settledPicture(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    // Painted once the program has taken its update region away, and on the
-    // screen once the pixels stop changing.
+    // Painted once the program has taken its update region away.
     waitUntil([&] { return !GetUpdateRect(window, nullptr, FALSE); }, 3000);
-    std::uint64_t last = 0, now = Snapshot(window).hash();
-    while (now != last) {
-        last = now;
-        pause(50);
-        now = Snapshot(window).hash();
-    }
-    return now == shown;
+    return settledPicture(window) == shown;
 }
 
 // Waits until the status line says something, and gives what it says; it
@@ -257,6 +262,13 @@ std::vector<std::wstring> entriesOf(const std::wstring& folder) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
+}
+
+// A test's folder with nothing left in it by an earlier run.
+std::wstring emptyScratchFolder(const wchar_t* name) {
+    const std::wstring folder = scratchFolder(name);
+    for (const std::wstring& entry : entriesOf(folder)) DeleteFileW((folder + entry).c_str());
+    return folder;
 }
 
 // A file dropped on the window as the shell drops it: a DROPFILES block with
@@ -449,9 +461,8 @@ TEST(KeptStyle, AnEditOfTheCodeEndsTheUndoOfItsSet) {
 // open dialog by its name alone, in the folder the save used. A name typed
 // without its extension is saved as ".css".
 TEST(CodeFiles, SavedAndOpenedThroughTheSystemDialogs) {
-    const std::wstring folder = scratchFolder(L"dialogs");
+    const std::wstring folder = emptyScratchFolder(L"dialogs");
     const std::wstring path = folder + L"shop.css";
-    DeleteFileW(path.c_str());
     App app;
     ASSERT_TRUE(app.started());
     HWND box = app.control(navBox);
@@ -548,8 +559,7 @@ TEST(CodeFiles, TheDialogsStartInTheFolderUsedLast) {
 // A save whose file another program holds open cannot replace it: the line
 // says so, the file keeps its bytes and no temporary file is left beside it.
 TEST(CodeFiles, ASaveThatCannotReplaceTheFileSaysSoAndLeavesIt) {
-    const std::wstring folder = scratchFolder(L"held");
-    for (const std::wstring& name : entriesOf(folder)) DeleteFileW((folder + name).c_str());
+    const std::wstring folder = emptyScratchFolder(L"held");
     const std::string old = "/* kept by another program */";
     writeBytes(folder + L"held.css", old);
     App app;
