@@ -62,6 +62,10 @@ TEST(ColourCode, ReadsEveryFormDecoratorsPasteAndRefusesTheRest) {
         {"rgba(228, 57, 60, 1)", Kind::Colour, red},
         {"rgba(228, 57, 60, 100%)", Kind::Colour, red},
         {"#e4393c80", Kind::Transparent},
+        // Opaque only when both alpha digits are f.
+        {"#e4393cf0", Kind::Transparent},
+        {"#e4393c0f", Kind::Transparent},
+        {"#e43e", Kind::Transparent},
         {"#e430", Kind::Transparent},
         {"rgba(228, 57, 60, 0.5)", Kind::Transparent},
         {"rgba(228, 57, 60, 0)", Kind::Transparent},

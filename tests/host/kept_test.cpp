@@ -126,12 +126,18 @@ TEST(SetFromCode, SaysWhichSettingsItCouldNotReadAndWhichDisagree) {
     // lines 1 to 3 carry one colour, which a changed line 1 contradicts.
     std::string contradicted = css;
     contradicted.replace(contradicted.find("#") + 1, 6, "abcdef");
+    // A rule whose value is no colour: there, but not read.
+    std::string unreadable = css;
+    const std::size_t titleColour = unreadable.find(".all-cats .link .title{color:#");
+    ASSERT_NE(titleColour, std::string::npos);
+    unreadable.replace(unreadable.find('#', titleColour) + 1, 6, "zzzzzz");
     const Case cases[] = {
         {"two rules missing",
          withoutLineHolding(withoutLineHolding(css, ".all-cats .link .title{color:"), ".menu-list .menu{margin:0;"),
          "已设置20项，2项未能识别：所有分类文字颜色、导航宽度增加建议不超过20"},
         {"line 1 against lines 2 and 3", contradicted,
          "已设置22项；一级分类背景颜色在代码中前后不一致，已按第一处设置"},
+        {"a colour that is none", unreadable, "已设置21项，1项未能识别：所有分类文字颜色"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,6 +47,14 @@ std::string firstLineAfterGenerating(const App& app) {
 
 std::string ruleFor(const char* code) { return std::string(firstRule) + code + ";}"; }
 
+// Returns once the program's thread has handled what it was given before:
+// a message sent to one of its windows is answered only between two of its
+// messages, so a key handled before it has had all its effects.
+void caughtUpWith(HWND window) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(programTimeBound(5000)), &ignored);
+}
+
 struct Tip {
     HWND window = nullptr;
     std::string text;
@@ -137,6 +145,7 @@ TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
         {L"rgb(300, 0, 0)", "剪贴板里没有颜色代码"},
         {L"", "剪贴板里没有颜色代码"},
         {L"rgba(228, 57, 60, 0.5)", "不支持透明颜色"},
+        {L"#e4393cf0", "不支持透明颜色"},
     };
     App app;
     ASSERT_TRUE(app.started());
@@ -153,9 +162,13 @@ TEST(PickerPaste, NoColourChangesNothingAndSaysSoBesideThePickerNotInABox) {
         const Tip hint = shownTip(app, true, 3000);
         ASSERT_NE(hint.window, nullptr) << "no balloon";
         EXPECT_EQ(hint.text, row.hint);
-        // Beside the picker: its tip touches the picker's lower edge, under it.
-        RECT r = screenRect(hint.window);
-        EXPECT_LT(std::abs((r.top + r.bottom) / 2 - pickerRect.bottom), 200);
+        // Below the picker, pointing at the middle of its lower edge: the
+        // balloon starts at that edge (its stem's tip) and covers no part of it.
+        const RECT r = screenRect(hint.window);
+        EXPECT_GE(r.top, pickerRect.bottom - 1) << "the balloon reaches over the picker";
+        EXPECT_LE(r.top, pickerRect.bottom + atScale(4)) << "the balloon is not at the picker";
+        const int middle = (pickerRect.left + pickerRect.right) / 2;
+        EXPECT_TRUE(r.left <= middle && middle < r.right) << r.left << ".." << r.right << " against " << middle;
         EXPECT_EQ(findMessageBox(app.processId(), 300).window, nullptr) << "a message box";
         EXPECT_EQ(swatchColour(app.control(picker)), decoratorRed);
         // The next key sends the balloon away.
@@ -179,6 +192,80 @@ TEST(PickerCopy, CtrlCAndCtrlInsertPutTheCodeOnTheClipboardInBothFormats) {
         pressWith(VK_CONTROL, key);
         EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, 2000));
         EXPECT_EQ(clipboardAnsi(), "#e4393c");
+        caughtUpWith(app.control(picker));
+        EXPECT_EQ(shownTip(app, true, 0).text, "") << "a balloon after a copy that worked";
+    }
+}
+
+// Another program holds the clipboard: the copy says so in a balloon beside
+// the picker (no message box), claims nothing, and leaves the clipboard as it
+// was; once the clipboard is free the same key copies.
+TEST(PickerCopy, AClipboardHeldByAnotherProgramIsSaidBesideThePicker) {
+    App app;
+    ASSERT_TRUE(app.started());
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
+    HWND p = app.control(picker);
+    setClipboardUnicode(L"#e4393c");
+    pressWith(VK_CONTROL, 'V');
+    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == decoratorRed; }, 2000));
+    for (WORD key : {WORD('C'), WORD(VK_INSERT)}) {
+        SCOPED_TRACE(key == 'C' ? "Ctrl+C" : "Ctrl+Insert");
+        setClipboardUnicode(L"left by someone else");
+        {
+            ClipboardHold hold;
+            ASSERT_TRUE(hold.held());
+            pressWith(VK_CONTROL, key);
+            const Tip hint = shownTip(app, true, 5000);
+            EXPECT_EQ(hint.text, "复制失败：剪贴板正被其他程序占用，请稍后再试。");
+            EXPECT_EQ(findMessageBox(app.processId(), 0).window, nullptr) << "a message box";
+        }
+        EXPECT_EQ(narrow(clipboardUnicode()), "left by someone else");
+        // The next key sends the balloon away.
+        press(VK_SHIFT);
+        EXPECT_TRUE(waitUntil([&] { return shownTip(app, true, 0).window == nullptr; }, 2000));
+        pressWith(VK_CONTROL, key);
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"#e4393c"; }, 2000));
+    }
+}
+
+// Space, F4 and Down each open the drop-down of named colours; its arrow
+// keys and Return choose one, Esc closes it and changes nothing.
+TEST(PickerKeys, SpaceF4AndDownOpenTheDropDown) {
+    struct Row {
+        const char* name;
+        WORD key;
+        int item; // of the drop-down, in the order offered
+        COLORREF colour;
+    };
+    const Row rows[] = {
+        {"Space", VK_SPACE, 1, RGB(0xFF, 0xFF, 0xFF)}, // 白色
+        {"F4", VK_F4, 2, RGB(0xFF, 0x00, 0x00)},       // 红色
+        {"Down", VK_DOWN, 6, RGB(0x00, 0x00, 0xFF)},   // 蓝色
+    };
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND p = app.control(picker);
+    ASSERT_NO_FATAL_FAILURE(focusPicker(app));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        press(row.key);
+        ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000)) << "no drop-down";
+        press(VK_ESCAPE);
+        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
+        EXPECT_EQ(swatchColour(p), black);
+        EXPECT_TRUE(IsWindow(app.window())) << "Esc closed the window, not the drop-down";
+        press(row.key);
+        ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000)) << "no drop-down the second time";
+        // The first Down lights the first item.
+        for (int i = 0; i <= row.item; ++i) press(VK_DOWN);
+        press(VK_RETURN);
+        ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return swatchColour(p) == row.colour; }, 2000)) << std::hex << swatchColour(p);
+        EXPECT_EQ(focusedControl(app), p);
+        // Back to black for the next key.
+        setClipboardUnicode(L"#000000");
+        pressWith(VK_CONTROL, 'V');
+        ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == black; }, 2000));
     }
 }
 
@@ -262,6 +349,12 @@ TEST(PickerTooltip, ThePointerRestingOnAPickerShowsItsCode) {
     Tip tip = shownTip(app, false, 5000);
     ASSERT_NE(tip.window, nullptr) << "no tooltip";
     EXPECT_EQ(tip.text, "#000000");
+    // Below the picker, leaving its swatch and the pointer free.
+    const RECT t = screenRect(tip.window), under = screenRect(p);
+    RECT overlap{};
+    EXPECT_FALSE(IntersectRect(&overlap, &t, &under))
+        << "the tip at " << t.left << "," << t.top << " covers the picker at " << under.left << "," << under.top;
+    EXPECT_GE(t.top, under.bottom);
     ASSERT_NO_FATAL_FAILURE(focusPicker(app));
     setClipboardUnicode(L"#e4393c");
     pressWith(VK_CONTROL, 'V');

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace driver;
 
@@ -98,6 +99,72 @@ public:
 
 private:
     HWND window_ = nullptr;
+};
+
+// Windows of the driver's own in the four corners of the screen, each pixel
+// painted in a colour of its own within any 64 x 64 square (so the loupe's
+// 11 x 11 pixels are all told apart), none black, white or grey: the colours
+// the loupe draws its frames and the off-screen cells in.
+COLORREF patternAt(int x, int y) {
+    return RGB(0x40 + (x & 63) * 2, 0x40 + (y & 63) * 2, 0xC0 + ((x + y) & 31));
+}
+
+constexpr int cornerSize = 100;
+
+LRESULT CALLBACK patternProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    if (message != WM_PAINT) return DefWindowProcW(w, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT r;
+    GetWindowRect(w, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = patternAt(r.left + x, r.top + y);
+            pixels[static_cast<size_t>(y) * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    EndPaint(w, &ps);
+    return 0;
+}
+
+class CornerPatterns {
+public:
+    CornerPatterns() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = patternProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"EyedropperPattern";
+        RegisterClassW(&wc);
+        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        for (POINT corner : {POINT{0, 0}, POINT{w - cornerSize, 0}, POINT{0, h - cornerSize},
+                             POINT{w - cornerSize, h - cornerSize}}) {
+            HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, wc.lpszClassName, L"",
+                                          WS_POPUP | WS_VISIBLE, corner.x, corner.y, cornerSize, cornerSize, nullptr,
+                                          nullptr, wc.hInstance, nullptr);
+            UpdateWindow(window);
+            windows_.push_back(window);
+        }
+    }
+    ~CornerPatterns() {
+        for (HWND w : windows_) DestroyWindow(w);
+    }
+    CornerPatterns(const CornerPatterns&) = delete;
+    CornerPatterns& operator=(const CornerPatterns&) = delete;
+    // On the screen as painted, in every corner.
+    bool shown() const;
+
+private:
+    std::vector<HWND> windows_;
 };
 
 struct FindOther {
@@ -189,6 +256,109 @@ void started(const App& app) {
 void endedWithoutTrace(const App& app) {
     EXPECT_TRUE(waitPumping([&] { return otherWindowOf(app) == nullptr; }, 3000)) << "a window stayed up";
     EXPECT_EQ(captureOf(app), nullptr) << "the mouse still captured";
+}
+
+bool CornerPatterns::shown() const {
+    return waitPumping(
+        [&] {
+            for (HWND w : windows_) {
+                const RECT r = screenRect(w);
+                const Snapshot shot(r);
+                for (POINT at : {POINT{0, 0}, POINT{cornerSize - 1, cornerSize - 1}, POINT{37, 61}})
+                    if (shot.at(at.x, at.y) != patternAt(r.left + at.x, r.top + at.y)) return false;
+            }
+            return true;
+        },
+        3000);
+}
+
+// The loupe as designed for the pointer at `p`, on a screen of one monitor:
+// the 11 x 11 pixels around the pointer, each enlarged 8 times at 100 % and
+// following the scale, in a black frame, with the strip for the code below;
+// right of and below the pointer, on the other side where it would not fit.
+struct LoupeDesign {
+    int zoom, border, codeHeight;
+    RECT rect;
+};
+
+LoupeDesign loupeDesignFor(POINT p) {
+    LoupeDesign d{};
+    d.zoom = atScale(8);
+    d.border = std::max(1, atScale(1));
+    d.codeHeight = atScale(20);
+    const int gap = atScale(20);
+    const int width = 11 * d.zoom + 2 * d.border, height = 11 * d.zoom + d.codeHeight + 3 * d.border;
+    const auto side = [gap](int pointer, int length, int screen) {
+        return pointer + gap + length <= screen ? pointer + gap : pointer - gap - length;
+    };
+    const int left = side(p.x, width, GetSystemMetrics(SM_CXSCREEN));
+    const int top = side(p.y, height, GetSystemMetrics(SM_CYSCREEN));
+    d.rect = {left, top, left + width, top + height};
+    return d;
+}
+
+// What is not as designed in the loupe on the screen for the pointer at `p`,
+// or nothing: its frame, every on-screen pixel around the pointer in its
+// cell, and the frame around the centre cell alone, which shows the pixel
+// under the pointer.
+std::string loupeProblem(POINT p) {
+    const LoupeDesign d = loupeDesignFor(p);
+    const Snapshot shot(d.rect);
+    const int width = d.rect.right - d.rect.left, height = d.rect.bottom - d.rect.top;
+    const int b = d.border, z = d.zoom;
+    char where[160];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool ring = x < b || y < b || x >= width - b || y >= height - b;
+            if (ring && shot.at(x, y) != RGB(0, 0, 0)) {
+                snprintf(where, sizeof where, "the loupe's frame is not black at %ld,%ld (%06lx)",
+                         static_cast<long>(d.rect.left + x), static_cast<long>(d.rect.top + y),
+                         static_cast<unsigned long>(shot.at(x, y)));
+                return where;
+            }
+        }
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int framed = 0;
+    for (int j = 0; j < 11; ++j)
+        for (int i = 0; i < 11; ++i) {
+            const int cellX = b + i * z, cellY = b + j * z;
+            const POINT shown{p.x - 5 + i, p.y - 5 + j};
+            const COLORREF middle = shot.at(cellX + z / 2, cellY + z / 2);
+            if (shown.x >= 0 && shown.y >= 0 && shown.x < screenWidth && shown.y < screenHeight &&
+                middle != patternAt(shown.x, shown.y)) {
+                snprintf(where, sizeof where, "cell %d,%d shows %06lx, not the pixel at %ld,%ld (%06lx)", i, j,
+                         static_cast<unsigned long>(middle), shown.x, shown.y,
+                         static_cast<unsigned long>(patternAt(shown.x, shown.y)));
+                return where;
+            }
+            // A framed cell: white just inside its edges, black just outside.
+            const bool white = shot.at(cellX + z / 2, cellY) == RGB(0xFF, 0xFF, 0xFF) &&
+                               shot.at(cellX, cellY + z / 2) == RGB(0xFF, 0xFF, 0xFF) &&
+                               shot.at(cellX + z - 1, cellY + z / 2) == RGB(0xFF, 0xFF, 0xFF) &&
+                               shot.at(cellX + z / 2, cellY + z - 1) == RGB(0xFF, 0xFF, 0xFF);
+            const bool black = shot.at(cellX + z / 2, cellY - 1) == RGB(0, 0, 0) &&
+                               shot.at(cellX - 1, cellY + z / 2) == RGB(0, 0, 0) &&
+                               shot.at(cellX + z, cellY + z / 2) == RGB(0, 0, 0) &&
+                               shot.at(cellX + z / 2, cellY + z) == RGB(0, 0, 0);
+            if (white && black) {
+                ++framed;
+                if (i != 5 || j != 5) {
+                    snprintf(where, sizeof where, "cell %d,%d is framed, not the centre 5,5", i, j);
+                    return where;
+                }
+            }
+        }
+    if (framed != 1) return "the centre cell is not framed";
+    // The strip below carries the code: white, with dark letters on it.
+    int letters = 0, ground = 0;
+    for (int y = b + 11 * z + b; y < height - b; ++y)
+        for (int x = b; x < width - b; ++x) {
+            const COLORREF c = shot.at(x, y);
+            ground += c == RGB(0xFF, 0xFF, 0xFF);
+            letters += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x80;
+        }
+    if (ground == 0 || letters == 0) return "no code in the strip below the pixels";
+    return "";
 }
 
 } // namespace
@@ -347,6 +517,47 @@ TEST(Eyedropper, TheLoupeShowsTheLineUnderThePointerEnlarged) {
     EXPECT_GE(rows, 10 * zoom) << "the line not shown down the loupe";
     press(VK_ESCAPE);
     ASSERT_NO_FATAL_FAILURE(endedWithoutTrace(app));
+}
+
+// Wherever the pointer is, in the middle of the screen, at its edges and in
+// its corners, the loupe shows the pixels around it in their places, frames
+// the one under the pointer, and sits whole on the screen beside the
+// pointer, on the other side near an edge; the framed pixel is the one that a
+// click or Return takes. At 100 % and, in the 144 DPI run, at 150 %.
+TEST(Eyedropper, TheLoupeFramesThePixelThatIsTakenAnywhereOnTheScreen) {
+    CornerPatterns patterns;
+    App app;
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(patterns.shown());
+    HWND p = app.control(picker);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    struct Place {
+        const char* name;
+        POINT at;
+        bool byClick; // else by Return
+    };
+    const Place places[] = {
+        {"away from the edges", {50, 50}, true},
+        {"the top-left corner", {0, 0}, false},
+        {"near the right edge", {w - 3, 40}, false},
+        {"near the bottom edge", {60, h - 4}, true},
+        {"the bottom-right corner", {w - 1, h - 1}, true},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_NO_FATAL_FAILURE(startByKey(app));
+        ASSERT_NO_FATAL_FAILURE(started(app));
+        moveTo(place.at);
+        std::string problem;
+        waitPumping([&] { return (problem = loupeProblem(place.at)).empty(); }, 3000);
+        EXPECT_EQ(problem, "");
+        if (place.byClick) click(place.at);
+        else press(VK_RETURN);
+        ASSERT_NO_FATAL_FAILURE(endedWithoutTrace(app));
+        const COLORREF expected = patternAt(place.at.x, place.at.y);
+        EXPECT_TRUE(waitPumping([&] { return swatchColour(p) == expected; }, 3000))
+            << "taken " << std::hex << swatchColour(p) << ", under the pointer " << expected;
+    }
 }
 
 // The program's own window is taken as the screen shows it: a pixel of the

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,10 +109,43 @@ void chooseInBoxMenu(HWND box, WORD accessKey, Way way) {
     ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000)) << "the menu stayed open";
 }
 
-// Waits until the status line says something, and gives what it says.
+// The window's pixels on the screen once they have stopped changing: what
+// the program drew reaches the screen a moment after it drew it.
+std::uint64_t settledPicture(HWND window) {
+    std::uint64_t last = 0, now = Snapshot(window).hash();
+    while (now != last) {
+        last = now;
+        settle(100);
+        now = Snapshot(window).hash();
+    }
+    return now;
+}
+
+// Whether the screen shows what the window draws now: drawn anew from
+// outside, it looks the same as before. (A status line whose text changed
+// without being drawn again shows the old text.)
+bool showsWhatItDraws(HWND window) {
+    const std::uint64_t shown = settledPicture(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    // Painted once the program has taken its update region away.
+    waitUntil([&] { return !GetUpdateRect(window, nullptr, FALSE); }, 3000);
+    return settledPicture(window) == shown;
+}
+
+// Waits until the status line says something, and gives what it says; it
+// must be on the screen as it says it.
 std::string statusOf(HWND line, const std::string& before = "") {
     waitUntil([&] { return text(line) != before; }, 3000);
+    EXPECT_TRUE(showsWhatItDraws(line)) << "the status line does not show \"" << text(line) << "\"";
     return text(line);
+}
+
+// Returns once the program's thread has handled what it was given before: a
+// message sent to it is answered only between two of its own messages (or
+// in a modal box's loop, which is then up).
+void caughtUpWith(HWND window) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(programTimeBound(5000)), &ignored);
 }
 
 std::vector<COLORREF> swatches(const App& app) {
@@ -162,16 +196,79 @@ std::string readBytes(const std::wstring& path) {
     return bytes;
 }
 
+HWND fileDialog(const App& app, const wchar_t* title) {
+    return findTopLevel(title, app.processId(), static_cast<int>(programTimeBound(8000)));
+}
+
+struct FindOwned {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK findOwnedProc(HWND w, LPARAM param) {
+    auto* f = reinterpret_cast<FindOwned*>(param);
+    if (GetWindow(w, GW_OWNER) != f->owner || !IsWindowVisible(w)) return TRUE;
+    f->found = w;
+    return FALSE;
+}
+
+// A visible window that the window owns (a dialog's question), or nullptr.
+HWND ownedBy(HWND owner) {
+    FindOwned f{owner, nullptr};
+    EnumWindows(findOwnedProc, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
 // The system's file dialog of the program with this title: the path typed
-// into its file name box, then Return.
-void answerFileDialog(const App& app, const wchar_t* title, const std::wstring& path) {
-    HWND dialog = findTopLevel(title, app.processId(), static_cast<int>(programTimeBound(8000)));
+// into its file name box, then Return; `replace` answers the dialog's
+// question whether to replace an existing file with Yes.
+void answerFileDialog(const App& app, const wchar_t* title, const std::wstring& path, bool replace = false) {
+    HWND dialog = fileDialog(app, title);
     ASSERT_NE(dialog, nullptr) << "no dialog " << narrow(title);
     settle(500);
     typeText(path);
     press(VK_RETURN);
+    if (replace) {
+        HWND question = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (question = ownedBy(dialog)) != nullptr; }, 5000))
+            << "no question whether to replace the file";
+        HWND yes = GetDlgItem(question, IDYES);
+        ASSERT_NE(yes, nullptr) << "the question has no Yes";
+        click(yes);
+    }
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000))
         << "the dialog stayed open";
+}
+
+// The dialog closed with Esc: nothing chosen.
+void cancelFileDialog(const App& app, const wchar_t* title) {
+    HWND dialog = fileDialog(app, title);
+    ASSERT_NE(dialog, nullptr) << "no dialog " << narrow(title);
+    settle(500);
+    press(VK_ESCAPE);
+    // Gone, not only hidden: the call that showed it has returned.
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, 5000)) << "the dialog stayed open";
+}
+
+// The names of the entries of a folder.
+std::vector<std::wstring> entriesOf(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// A test's folder with nothing left in it by an earlier run.
+std::wstring emptyScratchFolder(const wchar_t* name) {
+    const std::wstring folder = scratchFolder(name);
+    for (const std::wstring& entry : entriesOf(folder)) DeleteFileW((folder + entry).c_str());
+    return folder;
 }
 
 // A file dropped on the window as the shell drops it: a DROPFILES block with
@@ -329,14 +426,43 @@ TEST(KeptStyle, CodeWithNoSettingChangesNothing) {
     EXPECT_EQ(app.waitForExit(), 0);
 }
 
+// "撤消设置" belongs to the code it set from: once the box's text is edited
+// the menu no longer offers it, and its key changes nothing.
+TEST(KeptStyle, AnEditOfTheCodeEndsTheUndoOfItsSet) {
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND box = app.control(navBox);
+    HWND status = app.control(navStatus);
+    const std::vector<COLORREF> colours(18, RGB(0x12, 0x34, 0x56));
+    const std::vector<std::string> texts = {"a.png", "b.gif", "7", "9"};
+    ASSERT_NO_FATAL_FAILURE(pasteInto(box, cssOf(colours, texts)));
+    ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, 'R', Way::RightClick));
+    EXPECT_EQ(statusOf(status), "已设置22项");
+    // One blank typed at the end of the code.
+    click(box);
+    pressWith(VK_CONTROL, VK_END);
+    typeText(L" ");
+    ASSERT_TRUE(waitUntil([&] { return text(box) == cssOf(colours, texts) + " "; }, 3000));
+    rightClick(centreOf(box));
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000)) << "no menu";
+    press('Z');
+    // No item of that key: the menu stays open until Esc.
+    if (openMenu()) press(VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
+    caughtUpWith(box);
+    EXPECT_EQ(text(status), "已设置22项");
+    EXPECT_EQ(swatches(app), colours);
+    EXPECT_EQ(boxTexts(app), texts);
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
 // Saved through the save dialog as UTF-8 with its mark; opened through the
-// open dialog by its name alone, in the folder the save used. (The program
-// starts the dialog there; Wine's dialog goes back there by itself too, so
-// under Wine this does not tell the two apart.)
+// open dialog by its name alone, in the folder the save used. A name typed
+// without its extension is saved as ".css".
 TEST(CodeFiles, SavedAndOpenedThroughTheSystemDialogs) {
-    const std::wstring folder = scratchFolder(L"dialogs");
+    const std::wstring folder = emptyScratchFolder(L"dialogs");
     const std::wstring path = folder + L"shop.css";
-    DeleteFileW(path.c_str());
     App app;
     ASSERT_TRUE(app.started());
     HWND box = app.control(navBox);
@@ -345,8 +471,9 @@ TEST(CodeFiles, SavedAndOpenedThroughTheSystemDialogs) {
     const std::string css = text(box);
     ASSERT_NE(css.find("{background:#ff0000;}"), std::string::npos);
     ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, 'F', Way::RightClick));
-    ASSERT_NO_FATAL_FAILURE(answerFileDialog(app, L"保存到文件", path));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(app, L"保存到文件", folder + L"shop"));
     EXPECT_EQ(statusOf(app.control(navStatus)), "已保存到“shop.css”");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::wstring>{L"shop.css"});
     EXPECT_TRUE(readBytes(path) == "\xEF\xBB\xBF" + css) << readBytes(path).substr(0, 80);
 
     // Another colour, then the kept file opened again.
@@ -357,6 +484,98 @@ TEST(CodeFiles, SavedAndOpenedThroughTheSystemDialogs) {
     EXPECT_EQ(statusOf(app.control(navStatus), "已保存到“shop.css”"), "已设置22项");
     EXPECT_EQ(text(box), css);
     EXPECT_EQ(swatchColour(app.control("颜色选择器3")), RGB(0xFF, 0x00, 0x00));
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+// Each dialog starts in the folder used last in this session, by a dialog or
+// by a dropped file: a file named there without its folder is found. A
+// dialog closed with Esc changes nothing and says nothing.
+TEST(CodeFiles, TheDialogsStartInTheFolderUsedLast) {
+    const std::wstring first = scratchFolder(L"last-first"), second = scratchFolder(L"last-second");
+    // A file of one name in both folders, each setting another colour.
+    writeBytes(first + L"kept.css", ".skin-box-bd{background:#010203;}");
+    writeBytes(second + L"kept.css", ".skin-box-bd{background:#0a0b0c;}");
+    writeBytes(second + L"dropped.css", ".skin-box-bd{background:#0d0e0f;}");
+    DeleteFileW((second + L"saved.css").c_str());
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND box = app.control(navBox);
+    HWND status = app.control(navStatus);
+    HWND p3 = app.control("颜色选择器3");
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        COLORREF colour;
+    } steps[] = {
+        {"opened by its full path", [&] {
+             ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, 'O', Way::RightClick));
+             ASSERT_NO_FATAL_FAILURE(answerFileDialog(app, L"从文件打开", first + L"kept.css"));
+         }, RGB(0x01, 0x02, 0x03)},
+        {"a file dropped from the other folder", [&] {
+             ASSERT_NO_FATAL_FAILURE(dropFile(app, second + L"dropped.css"));
+         }, RGB(0x0D, 0x0E, 0x0F)},
+        {"opened by its name in the folder of the drop", [&] {
+             ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, 'O', Way::ShiftF10));
+             ASSERT_NO_FATAL_FAILURE(answerFileDialog(app, L"从文件打开", L"kept.css"));
+         }, RGB(0x0A, 0x0B, 0x0C)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        SetWindowTextW(status, L"");
+        ASSERT_NO_FATAL_FAILURE(step.act());
+        EXPECT_EQ(statusOf(status), "已设置1项，21项未能识别：" + std::string(
+            "所有分类背景颜色、所有分类文字颜色、一级分类文字颜色、三级分类背景颜色、一级滑过背景颜色、一级滑过文字颜色、"
+            "所有滑过背景颜色、所有滑过文字颜色、二级分类背景颜色、二级分类文字颜色、二级滑过背景颜色、二级滑过文字颜色、"
+            "三级分类文字颜色、三级滑过背景颜色、三级滑过文字颜色、激活以后背景颜色、激活以后文字颜色、所有分类下拉菜单按钮、"
+            "一级分类下拉菜单按钮、导航宽度增加建议不超过20、2级分类栏多余空间设置0为取消多余"));
+        EXPECT_EQ(swatchColour(p3), step.colour);
+    }
+    // Saved by its name alone: into that folder too.
+    ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, 'F', Way::MenuKey));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(app, L"保存到文件", L"saved.css"));
+    EXPECT_EQ(statusOf(status), "已保存到“saved.css”");
+    EXPECT_EQ(readBytes(second + L"saved.css"), "\xEF\xBB\xBF" + text(box));
+
+    // Closed with Esc: no box, the status line, the code and the colour as they were.
+    const std::string code = text(box), said = text(status);
+    for (WORD accessKey : {WORD('O'), WORD('F')}) {
+        SCOPED_TRACE(accessKey == 'O' ? "open" : "save");
+        ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, accessKey, Way::RightClick));
+        ASSERT_NO_FATAL_FAILURE(cancelFileDialog(app, accessKey == 'O' ? L"从文件打开" : L"保存到文件"));
+        caughtUpWith(box);
+        const MessageBoxInfo shown = findMessageBox(app.processId(), 0);
+        EXPECT_EQ(shown.window, nullptr) << "a box \"" << narrow(shown.text) << "\" after a cancel";
+        if (shown.window) dismiss(shown);
+        EXPECT_EQ(text(status), said);
+        EXPECT_EQ(text(box), code);
+        EXPECT_EQ(swatchColour(p3), RGB(0x0A, 0x0B, 0x0C));
+    }
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+// A save whose file another program holds open cannot replace it: the line
+// says so, the file keeps its bytes and no temporary file is left beside it.
+TEST(CodeFiles, ASaveThatCannotReplaceTheFileSaysSoAndLeavesIt) {
+    const std::wstring folder = emptyScratchFolder(L"held");
+    const std::string old = "/* kept by another program */";
+    writeBytes(folder + L"held.css", old);
+    App app;
+    ASSERT_TRUE(app.started());
+    HWND box = app.control(navBox);
+    click(app.control("按钮1"));
+    ASSERT_TRUE(waitUntil([&] { return !text(box).empty(); }, 3000));
+    HANDLE held = CreateFileW((folder + L"held.css").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_NO_FATAL_FAILURE(chooseInBoxMenu(box, 'F', Way::RightClick));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(app, L"保存到文件", folder + L"held.css", true));
+    EXPECT_EQ(statusOf(app.control(navStatus)), "未能保存：无法写入“held.css”");
+    CloseHandle(held);
+    EXPECT_EQ(readBytes(folder + L"held.css"), old);
+    EXPECT_EQ(entriesOf(folder), std::vector<std::wstring>{L"held.css"});
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);
 }
@@ -380,6 +599,8 @@ TEST(CodeFiles, DroppedFilesOpenOnThePageShownOrSayWhyNot) {
     } goods[] = {
         {L"utf16.css", "http://图片.example.com/背景 一.jpg", utf16WithMark},
         {L"gbk.txt", "http://店铺.example.com/固定背景.jpg", inCodePage936},
+        // In code page 936 "图片" is CD BC C6 AC, which is well-formed UTF-8 too.
+        {L"gbk-or-utf8.css", "http://img.example.com/图片.jpg", inCodePage936},
     };
     for (const Good& g : goods) {
         SCOPED_TRACE(narrow(g.name));
@@ -393,6 +614,15 @@ TEST(CodeFiles, DroppedFilesOpenOnThePageShownOrSayWhyNot) {
     const std::string kept = text(address);
 
     writeBytes(folder + L"picture.css", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    // No zero byte, but text in no encoding: 81 30 is neither UTF-8 nor code page 936.
+    writeBytes(folder + L"garbled.css", "body{background-image:url(\x81\x30\x81\x30.jpg);}");
+    // Exactly 16 MB is not too large (and a zero byte makes it no text); a byte more is.
+    std::string sixteen(16u * 1024 * 1024, ' ');
+    sixteen[0] = '\0';
+    writeBytes(folder + L"sixteen.css", sixteen);
+    writeBytes(folder + L"over16.css", sixteen + " ");
+    sixteen = {};
+    CreateDirectoryW((folder + L"folder.css").c_str(), nullptr);
     writeBytes(folder + L"locked.css", backgroundRule("http://other.jpg"));
     HANDLE held = CreateFileW((folder + L"locked.css").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -402,7 +632,11 @@ TEST(CodeFiles, DroppedFilesOpenOnThePageShownOrSayWhyNot) {
         const char* said;
     } bads[] = {
         {L"picture.css", "“picture.css”不是文本文件，未打开"},
+        {L"garbled.css", "“garbled.css”不是文本文件，未打开"},
         {L"locked.css", "“locked.css”正被其他程序占用，未打开"},
+        {L"sixteen.css", "“sixteen.css”不是文本文件，未打开"},
+        {L"over16.css", "“over16.css”超过16 MB，未打开"},
+        {L"folder.css", "“folder.css”无法读取，未打开"},
     };
     for (const Bad& b : bads) {
         SCOPED_TRACE(narrow(b.name));

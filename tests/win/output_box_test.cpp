@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -79,6 +80,14 @@ TEST(OutputBox, TypesEditsUndoesAndMovesLikeAnEditBox) {
     pressCtrl('Z');
     EXPECT_EQ(text(box), "abc def\r\ngh");
 
+    // Right at the end of a line goes to the start of the next, over its line break.
+    pressCtrl(VK_HOME);
+    press(VK_END);
+    press(VK_RIGHT);
+    EXPECT_TRUE(waitUntil([&] { return selectionOf(box) == Selection{9, 9}; }, 2000)) << selectionOf(box);
+    press(VK_LEFT);
+    EXPECT_TRUE(waitUntil([&] { return selectionOf(box) == Selection{7, 7}; }, 2000)) << selectionOf(box);
+
     pressCtrl(VK_HOME);
     pressCtrl(VK_RIGHT);
     EXPECT_EQ(selectionOf(box), (Selection{4, 4}));
@@ -103,6 +112,21 @@ TEST(OutputBox, TypesEditsUndoesAndMovesLikeAnEditBox) {
     pressCtrl('V');
     pressCtrl('V');
     EXPECT_EQ(text(box), "abc X\r\nh!abc X\r\nh!");
+    // The same with the other keys of an edit box: Ctrl+Insert copies,
+    // Shift+Delete cuts, Shift+Insert pastes.
+    setClipboardUnicode(L"");
+    pressWith(VK_SHIFT, VK_HOME);
+    pressCtrl(VK_INSERT);
+    EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"h!"; }, 2000)) << narrow(clipboardUnicode());
+    setClipboardUnicode(L"");
+    pressWith(VK_SHIFT, VK_DELETE);
+    EXPECT_TRUE(waitUntil([&] { return text(box) == "abc X\r\nh!abc X\r\n"; }, 2000)) << text(box);
+    EXPECT_EQ(narrow(clipboardUnicode()), "h!");
+    pressWith(VK_SHIFT, VK_INSERT);
+    pressWith(VK_SHIFT, VK_INSERT);
+    EXPECT_TRUE(waitUntil([&] { return text(box) == "abc X\r\nh!abc X\r\nh!h!"; }, 2000)) << text(box);
+    pressCtrl('Z');
+    EXPECT_TRUE(waitUntil([&] { return text(box) == "abc X\r\nh!abc X\r\nh!"; }, 2000)) << text(box);
 
     // Tab goes on to the next tab stop; Shift+Tab comes back with the whole text selected.
     press(VK_TAB);
@@ -174,6 +198,81 @@ TEST(OutputBox, TheSelectionShowsOnlyWhileTheBoxHasTheFocus) {
     key(VK_SHIFT, false);
     pause(200);
     EXPECT_GT(Snapshot(box).count(highlight), 100);
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+// Page Down and Page Up move the caret by the lines the box shows, and the
+// text scrolls with it.
+TEST(OutputBox, PageDownAndPageUpMoveAPageOfLines) {
+    App app;
+    ASSERT_TRUE(app.started());
+    click(app.control("按钮1"));
+    HWND box = app.control("编辑框1");
+    ASSERT_TRUE(waitUntil([&] { return text(box).size() == design::generatedNavigationLength; }));
+    // The lines the box shows, from where it draws its first two lines.
+    const LRESULT secondLine = SendMessageW(box, EM_LINEINDEX, 1, 0);
+    const int top = static_cast<short>(HIWORD(SendMessageW(box, EM_POSFROMCHAR, 0, 0)));
+    const int lineHeight = static_cast<short>(HIWORD(SendMessageW(box, EM_POSFROMCHAR, secondLine, 0))) - top;
+    ASSERT_GT(lineHeight, 0);
+    RECT client;
+    GetClientRect(box, &client);
+    const LRESULT page = (client.bottom - top) / lineHeight;
+    const LRESULT lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(page, 2);
+    ASSERT_GT(lines, page + 2) << "too few lines for a page";
+    auto caretLine = [&] { return SendMessageW(box, EM_LINEFROMCHAR, selectionOf(box).end, 0); };
+    auto firstShown = [&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0); };
+    click(box);
+    pressCtrl(VK_HOME);
+    press(VK_RIGHT);
+    ASSERT_TRUE(waitUntil([&] { return selectionOf(box) == Selection{1, 1}; }, 2000));
+    press(VK_NEXT);
+    EXPECT_TRUE(waitUntil([&] { return caretLine() == page; }, 2000)) << "on line " << caretLine();
+    EXPECT_EQ(firstShown(), 1) << "the caret's line not brought into view";
+    // A page further, or the last line where the text ends before.
+    const LRESULT second = std::min(2 * page, lines - 1);
+    press(VK_NEXT);
+    EXPECT_TRUE(waitUntil([&] { return caretLine() == second; }, 2000)) << "on line " << caretLine();
+    EXPECT_EQ(firstShown(), second - page + 1);
+    press(VK_PRIOR);
+    EXPECT_TRUE(waitUntil([&] { return caretLine() == second - page; }, 2000)) << "on line " << caretLine();
+    press(VK_PRIOR);
+    EXPECT_TRUE(waitUntil([&] { return caretLine() == 0; }, 2000)) << "on line " << caretLine();
+    press(VK_ESCAPE);
+    EXPECT_EQ(app.waitForExit(), 0);
+}
+
+// Another program holds the clipboard: a cut takes nothing out of the box,
+// as nothing of it reached the clipboard, and the clipboard keeps its text.
+TEST(OutputBox, ACutWhileAnotherProgramHoldsTheClipboardKeepsTheText) {
+    App app;
+    ASSERT_TRUE(app.started());
+    click(app.control("按钮1"));
+    HWND box = app.control("编辑框1");
+    ASSERT_TRUE(waitUntil([&] { return text(box).size() == design::generatedNavigationLength; }));
+    const std::string css = text(box);
+    setClipboardUnicode(L"left by someone else");
+    click(box);
+    const struct {
+        const char* what;
+        WORD modifier, key;
+    } cuts[] = {{"Ctrl+X", VK_CONTROL, 'X'}, {"Shift+Delete", VK_SHIFT, VK_DELETE}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        pressCtrl('A');
+        ASSERT_TRUE(waitUntil([&] { return selectionOf(box) == Selection{0, css.size()}; }, 3000));
+        {
+            ClipboardHold hold;
+            ASSERT_TRUE(hold.held());
+            pressWith(cut.modifier, cut.key);
+            // End is handled after the cut has given up: the selection goes.
+            press(VK_END);
+            EXPECT_TRUE(waitUntil([&] { return selectionOf(box).start == selectionOf(box).end; }, 5000));
+        }
+        EXPECT_EQ(text(box), css);
+        EXPECT_EQ(narrow(clipboardUnicode()), "left by someone else");
+    }
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);
 }

@@ -339,7 +339,14 @@ struct ColorPicker final : ControlWindow {
             dropDown();
             result = 0;
             return true;
-        case WM_GETDLGCODE: result = DLGC_WANTCHARS; return true;
+        case WM_GETDLGCODE: {
+            // Down opens the drop-down: the dialog navigation must not take it
+            // to move the focus. The other arrows still move it.
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            const bool down = key && key->message == WM_KEYDOWN && key->wParam == VK_DOWN;
+            result = DLGC_WANTCHARS | (down ? DLGC_WANTARROWS : 0);
+            return true;
+        }
         case WM_KEYDOWN:
             hideHint();
             if (!onKey(static_cast<UINT>(wParam))) return false;
@@ -434,6 +441,11 @@ struct ColorPicker final : ControlWindow {
         const bool ctrl = keyDown(VK_CONTROL), shift = keyDown(VK_SHIFT), alt = keyDown(VK_MENU);
         if (alt) return false;
         if (!ctrl && !shift && (key == VK_SPACE || key == VK_F4 || key == VK_DOWN)) {
+            // The space typed with the key would reach the drop-down's own loop
+            // and close it at once, as a choice of no item.
+            MSG typed;
+            if (key == VK_SPACE && PeekMessageW(&typed, hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && typed.wParam == L' ')
+                PeekMessageW(&typed, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
             dropDown();
             return true;
         }
