@@ -3,11 +3,13 @@
 #include "app/app.h"
 #include "app/handlers.h"
 #include "ui/control_names.h"
+#include "ui/texts.h"
 
 namespace bindings {
 
 namespace {
 using enum Event;
+// A box's commands are listed on its menu in this order.
 constexpr Binding table[] = {
     {ui::mainWindow, Created, startWindowServices},
     {ui::mainWindow, MouseMoved, resetPreviewTiles},
@@ -19,15 +21,15 @@ constexpr Binding table[] = {
     {ui::copyNavigationButton, Clicked, copyNavigationCss},
     {ui::generateBackgroundButton, Clicked, generateBackgroundCss},
     {ui::copyBackgroundButton, Clicked, copyBackgroundCss},
-    {ui::navigationCssBox, SetFromCode, setSettingsFromCode},
-    {ui::navigationCssBox, SaveToFile, saveCodeToFile},
-    {ui::navigationCssBox, OpenFromFile, openCodeFromFile},
-    {ui::navigationCssBox, UndoSettings, undoSettings},
+    {ui::navigationCssBox, SetFromCode, setSettingsFromCode, texts::setFromCodeItem},
+    {ui::navigationCssBox, SaveToFile, saveCodeToFile, texts::saveToFileItem},
+    {ui::navigationCssBox, OpenFromFile, openCodeFromFile, texts::openFromFileItem},
+    {ui::navigationCssBox, UndoSettings, undoSettings, texts::undoSettingsItem},
     {ui::navigationCssBox, FileDropped, openDroppedFile},
-    {ui::backgroundCssBox, SetFromCode, setSettingsFromCode},
-    {ui::backgroundCssBox, SaveToFile, saveCodeToFile},
-    {ui::backgroundCssBox, OpenFromFile, openCodeFromFile},
-    {ui::backgroundCssBox, UndoSettings, undoSettings},
+    {ui::backgroundCssBox, SetFromCode, setSettingsFromCode, texts::setFromCodeItem},
+    {ui::backgroundCssBox, SaveToFile, saveCodeToFile, texts::saveToFileItem},
+    {ui::backgroundCssBox, OpenFromFile, openCodeFromFile, texts::openFromFileItem},
+    {ui::backgroundCssBox, UndoSettings, undoSettings, texts::undoSettingsItem},
     {ui::backgroundCssBox, FileDropped, openDroppedFile},
     {ui::shopButton, Clicked, openShopPage},
     {ui::shopBanner, LeftButtonDown, openShopPage},
@@ -40,10 +42,6 @@ constexpr Binding table[] = {
 
 std::span<const Binding> all() { return table; }
 
-Handler find(std::string_view control, Event event) {
-    for (const Binding& b : table)
-        if (b.event == event && control == b.control) return b.handler;
-    return nullptr;
-}
+Handler find(std::string_view control, Event event) { return find(table, control, event); }
 
 } // namespace bindings

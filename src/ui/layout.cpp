@@ -219,8 +219,11 @@ std::span<const Control> controls() { return table; }
 std::span<const char* const> tabCaptions() { return captions; }
 
 std::string propertyMisuse(std::string_view control, Property property) {
+    return propertyMisuse(control, find(control), property);
+}
+
+std::string propertyMisuse(std::string_view control, const Control* c, Property property) {
     const Kind kind = kindOf(property);
-    const Control* c = find(control);
     if (!c) return "没有名为“" + std::string(control) + "”的控件";
     if (c->kind != kind)
         return "控件“" + std::string(control) + "”是" + kindName(c->kind) + "，没有" + kindName(kind) + "的属性";

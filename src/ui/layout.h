@@ -3,7 +3,7 @@
 // table and nothing else; the UI driver links it only to find controls by ID.
 #pragma once
 
-#include "platform/form.h"
+#include "base/colour.h"
 #include "ui/control_names.h"
 #include "ui/picture_ids.h"
 #include "version.h"
@@ -111,5 +111,7 @@ constexpr Kind kindOf(Property property) {
 // otherwise what is wrong, naming the control, for the form to report loudly
 // (the in-memory form throws, the Win32 runtime shows its fatal-error box).
 std::string propertyMisuse(std::string_view control, Property property);
+// The same for the row a form has already found by that name (nullptr: none).
+std::string propertyMisuse(std::string_view control, const Control* row, Property property);
 
 } // namespace layout

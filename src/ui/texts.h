@@ -42,4 +42,10 @@ inline constexpr std::string_view cssFiles = "CSS 文件 (*.css)";
 inline constexpr std::string_view textFiles = "文本文件 (*.txt)";
 inline constexpr std::string_view allFiles = "所有文件 (*.*)";
 
+// The program's commands on an output box's menu, with their access keys.
+inline constexpr std::string_view setFromCodeItem = "按代码设置(&R)";
+inline constexpr std::string_view saveToFileItem = "保存到文件(&F)...";
+inline constexpr std::string_view openFromFileItem = "从文件打开(&O)...";
+inline constexpr std::string_view undoSettingsItem = "撤消设置(&Z)";
+
 } // namespace texts

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/bindings.h"
 
 #include "env/skin.h"
 #include "env/trimmer.h"
@@ -19,7 +20,7 @@ protected:
     void TearDown() override { skinFilePath.clear(); }
 
     host::HostForm form;
-    host::HostRuntime runtime{form};
+    host::HostRuntime runtime{form, bindings::all()};
 };
 
 const std::vector<std::string> firstStart = {

@@ -14,7 +14,7 @@ std::string callName(std::string_view library, std::string_view function) {
 
 HostForm::HostForm() {
     for (const layout::Control& c : layout::controls()) {
-        ControlState state{c.kind, c.text, 0};
+        ControlState state{&c, c.text, 0};
         // Pickers and tiles start black; labels in their layout colour.
         if (c.kind == layout::Kind::TransLabel) state.colour = c.textColour;
         controls_.emplace(c.name, std::move(state));
@@ -31,8 +31,10 @@ HostForm::ControlState& HostForm::control(std::string_view name, layout::Propert
 }
 
 const HostForm::ControlState& HostForm::control(std::string_view name, layout::Property property) const {
-    if (std::string misuse = layout::propertyMisuse(name, property); !misuse.empty()) throw PortMisuse(misuse);
-    return controls_.find(name)->second;
+    auto found = controls_.find(name);
+    const layout::Control* row = found == controls_.end() ? nullptr : found->second.row;
+    if (std::string misuse = layout::propertyMisuse(name, row, property); !misuse.empty()) throw PortMisuse(misuse);
+    return found->second;
 }
 
 std::string HostForm::text(std::string_view name) {
@@ -44,7 +46,7 @@ void HostForm::setText(std::string_view name, std::string_view text) {
     journal.push_back("setText " + std::string(name));
     control(name, layout::Property::Text).text = text;
     // As in the runtime: a change of a box's text forgets what it kept for undo.
-    if (auto kept = undo_.find(name); kept != undo_.end()) undo_.erase(kept);
+    undo_.forget(name);
 }
 
 Colour HostForm::colour(std::string_view name) {
@@ -64,7 +66,7 @@ void HostForm::setTextColour(std::string_view name, Colour colour) {
 
 void HostForm::setColour(std::string_view name, Colour colour) {
     journal.push_back("setColour " + std::string(name));
-    control(name, layout::Property::Colour).colour = colour & 0x00FFFFFF;
+    control(name, layout::Property::Colour).colour = colourOnly(colour);
 }
 
 void HostForm::setCaption(std::string_view name, std::string_view text) {
@@ -75,17 +77,13 @@ void HostForm::setCaption(std::string_view name, std::string_view text) {
 void HostForm::keepForUndo(std::string_view box, std::string settings) {
     journal.push_back("keepForUndo " + std::string(box));
     control(box, layout::Property::Text);
-    undo_[std::string(box)] = std::move(settings);
+    undo_.keep(box, std::move(settings));
 }
 
 std::optional<std::string> HostForm::takeUndo(std::string_view box) {
     journal.push_back("takeUndo " + std::string(box));
     control(box, layout::Property::Text);
-    auto kept = undo_.find(box);
-    if (kept == undo_.end()) return std::nullopt;
-    std::string settings = std::move(kept->second);
-    undo_.erase(kept);
-    return settings;
+    return undo_.take(box);
 }
 
 FileContents HostForm::readFile(std::string_view path, std::size_t largest) {
@@ -268,7 +266,7 @@ std::string HostForm::captionOf(std::string_view label) const {
     return control(label, layout::Property::Caption).text;
 }
 
-bool HostForm::undoOffered(std::string_view box) const { return undo_.contains(box); }
+bool HostForm::undoOffered(std::string_view box) const { return undo_.keeps(box); }
 
 void HostForm::setResult(std::string_view function, Word result) { results_[std::string(function)] = result; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/undo_keeper.h"
 #include "ui/layout.h"
 
 #include <functional>
@@ -151,7 +152,7 @@ protected:
 
 private:
     struct ControlState {
-        layout::Kind kind;
+        const layout::Control* row;
         std::string text;
         Colour colour; // picker colour, shape background or label text colour
     };
@@ -162,7 +163,7 @@ private:
     Word result(const LibraryCall& call);
 
     std::map<std::string, ControlState, std::less<>> controls_;
-    std::map<std::string, std::string, std::less<>> undo_;
+    UndoKeeper undo_;
     std::map<std::string, Word, std::less<>> results_;
     std::map<std::string, std::function<Word(const LibraryCall&)>, std::less<>> handlers_;
     std::set<std::pair<std::string, std::string>> unresolvable_;

@@ -1,6 +1,5 @@
 #include "platform/host/host_runtime.h"
 
-#include "app/bindings.h"
 #include "ui/layout.h"
 
 namespace host {
@@ -14,7 +13,7 @@ HostRuntime& running() {
 }
 } // namespace
 
-HostRuntime::HostRuntime(HostForm& f) : form(f) {
+HostRuntime::HostRuntime(HostForm& f, std::span<const bindings::Binding> table) : form(f), bindings(table) {
     current = this;
     setActiveForm(&form);
 }
@@ -50,7 +49,7 @@ void loadMainWindow() {
     host::HostRuntime& r = host::running();
     // Built hidden; the created event runs to completion before the first showing.
     r.form.note("created");
-    if (bindings::Handler created = bindings::find(layout::mainWindowName, bindings::Event::Created))
+    if (bindings::Handler created = bindings::find(r.bindings, layout::mainWindowName, bindings::Event::Created))
         created(r.form, layout::mainWindowName);
     r.form.note("shown");
 }

@@ -3,17 +3,20 @@
 // port operations, so a test reads the whole start-up order as one log.
 #pragma once
 
+#include "platform/bindings.h"
 #include "platform/host/host_form.h"
 #include "platform/runtime.h"
 
 #include <functional>
+#include <span>
 
 namespace host {
 
 class HostRuntime {
 public:
     // Only one at a time: the runtime:: functions reach the latest one made.
-    explicit HostRuntime(HostForm& form);
+    // The table is the program's bindings, as its start hands them in.
+    HostRuntime(HostForm& form, std::span<const bindings::Binding> table);
     ~HostRuntime();
     HostRuntime(const HostRuntime&) = delete;
     HostRuntime& operator=(const HostRuntime&) = delete;
@@ -29,6 +32,7 @@ public:
     std::function<void()> whileLooping;
 
     HostForm& form;
+    std::span<const bindings::Binding> bindings;
     runtime::ExitHook exitHook = nullptr;
 };
 

@@ -1,14 +1,9 @@
 #include "platform/win32/dpi.h"
 
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/system_functions.h"
 
 namespace win32 {
-
-namespace {
-
-int currentDpi = layout::designDpi;
-
-} // namespace
 
 int systemDpi() {
     static const int dpi = [] {
@@ -28,7 +23,7 @@ int dpiOf(HWND hwnd) {
     return systemDpi();
 }
 
-int layoutDpi() { return currentDpi; }
-void setLayoutDpi(int dpi) { currentDpi = dpi > 0 ? dpi : layout::designDpi; }
+int layoutDpi() { return theRuntime().layoutDpi; }
+void setLayoutDpi(int dpi) { theRuntime().layoutDpi = dpi > 0 ? dpi : layout::designDpi; }
 
 } // namespace win32

@@ -1,6 +1,7 @@
 #include "platform/win32/file_dialogs.h"
 
 #include "platform/win32/controls/control.h"
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
@@ -14,13 +15,9 @@ namespace win32 {
 
 namespace {
 
-// The folder the last dialog or drop used, for the next dialog to start in.
-std::wstring lastFolder;
-std::string dropping;
-
 void rememberFolderOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) lastFolder = path.substr(0, slash + 1);
+    if (slash != std::wstring::npos) theRuntime().lastFolder = path.substr(0, slash + 1);
 }
 
 // Each type's description and pattern with a NUL after each, and one more at the end.
@@ -58,6 +55,7 @@ std::optional<std::string> chooseFile(const FileDialog& dialog, bool save) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
+    const std::wstring& lastFolder = theRuntime().lastFolder;
     ofn.lpstrInitialDir = lastFolder.empty() ? nullptr : lastFolder.c_str();
     ofn.lpstrTitle = title.c_str();
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
@@ -80,7 +78,7 @@ std::optional<std::string> chooseFile(const FileDialog& dialog, bool save) {
 std::optional<std::string> chooseFileToSave(const FileDialog& dialog) { return chooseFile(dialog, true); }
 std::optional<std::string> chooseFileToOpen(const FileDialog& dialog) { return chooseFile(dialog, false); }
 
-const std::string& droppedFilePath() { return dropping; }
+const std::string& droppedFilePath() { return theRuntime().droppedFile; }
 
 void onFilesDropped(HDROP drop) {
     std::wstring path;
@@ -95,11 +93,12 @@ void onFilesDropped(HDROP drop) {
     rememberFolderOf(path);
     for (const auto& control : allControls()) {
         if (control->spec->page == 0 || !IsWindowVisible(control->hwnd) ||
-            !bindings::find(control->spec->name, bindings::Event::FileDropped))
+            !control->handles(bindings::Event::FileDropped))
             continue;
-        dropping = narrow(path);
-        fireEvent(*control, bindings::Event::FileDropped);
-        dropping.clear();
+        std::string& dropped = theRuntime().droppedFile;
+        dropped = narrow(path);
+        control->fire(bindings::Event::FileDropped);
+        dropped.clear();
         return;
     }
     showMessageBox(L"这一页不能打开文件。请先切换到“导航CSS代码生成”或“固定背景代码生成”页，再把文件拖进窗口。",

@@ -296,8 +296,7 @@ void loadMainWindow() {
     profileMark("controls-built");
     Form& form = theForm();
     form.trace("created");
-    if (auto handler = bindings::find(layout::mainWindowName, bindings::Event::Created))
-        handler(form, layout::mainWindowName);
+    window.fire(bindings::Event::Created);
     profileMark("created-handler-done");
     // The skin may have changed the pages' look while the window was hidden.
     forgetParentPictures();

@@ -3,6 +3,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
@@ -16,8 +17,6 @@ namespace win32 {
 
 namespace {
 
-runtime::ExitHook exitHook = nullptr;
-
 void newHandlerFailure() { fatalError("分配内存失败!"); }
 
 } // namespace
@@ -29,7 +28,7 @@ void newHandlerFailure() { fatalError("分配内存失败!"); }
     ExitProcess(static_cast<UINT>(-1));
 }
 
-int runProgram(int (*start)()) {
+int runProgram(int (*start)(), std::span<const bindings::Binding> table) {
     profileMark("program-entry");
     // The current directory is no place to load libraries from.
     SetDllDirectoryW(L"");
@@ -39,13 +38,14 @@ int runProgram(int (*start)()) {
     // GUI thread is a single-threaded apartment, without OLE1's DDE window.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     setActiveForm(&theForm());
+    Runtime state{table};
     const int exitCode = start();
     // The end-of-program clean-up: the exit hook, exactly once. Libraries the
     // program loaded stay loaded until the process ends, so no window hook of
     // theirs can be called into unloaded code.
-    if (exitHook) {
-        runtime::ExitHook hook = exitHook;
-        exitHook = nullptr;
+    if (state.exitHook) {
+        runtime::ExitHook hook = state.exitHook;
+        state.exitHook = nullptr;
         hook();
     }
     destroyControlResources();
@@ -58,6 +58,6 @@ int runProgram(int (*start)()) {
 
 namespace runtime {
 
-void registerExitHook(ExitHook hook) { win32::exitHook = hook; }
+void registerExitHook(ExitHook hook) { win32::theRuntime().exitHook = hook; }
 
 } // namespace runtime

@@ -1,21 +1,16 @@
 #include "platform/win32/runtime_window.h"
 
-#include <unordered_map>
+#include "platform/win32/runtime_state.h"
 
 namespace win32 {
 
-namespace {
-
-std::unordered_map<HWND, RuntimeWindow*> byWindow;
-
-} // namespace
-
 RuntimeWindow* windowOf(HWND hwnd) {
-    auto it = byWindow.find(hwnd);
-    return it == byWindow.end() ? nullptr : it->second;
+    const auto& windows = theRuntime().windows;
+    auto it = windows.find(hwnd);
+    return it == windows.end() ? nullptr : it->second;
 }
 
-void rememberWindow(RuntimeWindow& window) { byWindow[window.hwnd] = &window; }
+void rememberWindow(RuntimeWindow& window) { theRuntime().windows[window.hwnd] = &window; }
 
 LRESULT CALLBACK RuntimeWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -31,7 +26,7 @@ LRESULT CALLBACK RuntimeWindow::procedure(HWND hwnd, UINT message, WPARAM wParam
     if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
     const LRESULT result = window->handleMessage(message, wParam, lParam);
     // A handle is used again for a later window: the entry must not outlive this one.
-    if (message == WM_NCDESTROY) byWindow.erase(hwnd);
+    if (message == WM_NCDESTROY) theRuntime().windows.erase(hwnd);
     return result;
 }
 

@@ -6,17 +6,13 @@
 #include "platform/win32/file_dialogs.h"
 #include "platform/win32/files.h"
 #include "platform/win32/library_calls.h"
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
-
-#include <map>
 
 namespace win32 {
 
 namespace {
-
-// What each output box keeps for "撤消设置".
-std::map<std::string, std::string, std::less<>> keptForUndo;
 
 class Win32Form final : public Form {
 public:
@@ -39,15 +35,11 @@ public:
     }
     void keepForUndo(std::string_view box, std::string settings) override {
         checked(box, layout::Property::Text);
-        keptForUndo[std::string(box)] = std::move(settings);
+        theRuntime().undo.keep(box, std::move(settings));
     }
     std::optional<std::string> takeUndo(std::string_view box) override {
         checked(box, layout::Property::Text);
-        auto kept = keptForUndo.find(box);
-        if (kept == keptForUndo.end()) return std::nullopt;
-        std::string settings = std::move(kept->second);
-        keptForUndo.erase(kept);
-        return settings;
+        return theRuntime().undo.take(box);
     }
     FileContents readFile(std::string_view path, std::size_t largest) override {
         return readFileWhole(path, largest);
@@ -88,8 +80,10 @@ private:
     // A handler that names a control wrongly is a fault of the program: it is
     // shown, never answered with an empty text or black.
     static ControlWindow& checked(std::string_view control, layout::Property property) {
-        if (std::string misuse = layout::propertyMisuse(control, property); !misuse.empty()) fatalError(misuse);
         ControlWindow* c = controlNamed(control);
+        // A name not made (yet) is looked up in the layout only to say what is wrong.
+        const layout::Control* row = c ? c->spec : layout::find(control);
+        if (std::string misuse = layout::propertyMisuse(control, row, property); !misuse.empty()) fatalError(misuse);
         if (!c) fatalError("控件“" + std::string(control) + "”尚未创建");
         return *c;
     }
@@ -101,10 +95,8 @@ Win32Form form;
 
 Form& theForm() { return form; }
 
-bool undoOffered(std::string_view box) { return keptForUndo.contains(box); }
+bool undoOffered(std::string_view box) { return theRuntime().undo.keeps(box); }
 
-void forgetUndo(std::string_view box) {
-    if (auto kept = keptForUndo.find(box); kept != keptForUndo.end()) keptForUndo.erase(kept);
-}
+void forgetUndo(std::string_view box) { theRuntime().undo.forget(box); }
 
 } // namespace win32

@@ -1,6 +1,7 @@
 // The form port on Win32, and the runtime's process-level services.
 #pragma once
 
+#include "platform/bindings.h"
 #include "platform/form.h"
 
 #include <windows.h>
@@ -25,9 +26,9 @@ void forgetUndo(std::string_view box);
 // hook. The box has no owner: the process ends after it.
 [[noreturn]] void fatalError(std::string_view message);
 
-// Runs a program's start routine inside the runtime: preparation, the start
-// routine, then the end-of-program clean-up with the exit hook. Returns the
-// process exit code.
-int runProgram(int (*start)());
+// Runs a program's start routine inside the runtime, with the program's table
+// of bindings: preparation, the start routine, then the end-of-program
+// clean-up with the exit hook. Returns the process exit code.
+int runProgram(int (*start)(), std::span<const bindings::Binding> table);
 
 } // namespace win32

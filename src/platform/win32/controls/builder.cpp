@@ -4,6 +4,7 @@
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/win32_form.h"
 
 #include <commctrl.h>
@@ -45,8 +46,6 @@ constexpr KindEntry kinds[] = {
     {layout::Kind::PicBox, makePicBox},
 };
 
-std::vector<std::unique_ptr<ControlWindow>> controls;
-
 std::unique_ptr<ControlWindow> makeControl(const layout::Control& spec) {
     for (const KindEntry& entry : kinds)
         if (entry.kind == spec.kind && entry.multiLine == spec.multiLine) return entry.make(spec);
@@ -60,11 +59,18 @@ void buildControls(std::unique_ptr<ControlWindow> window) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     auto specs = layout::controls();
+    Runtime& runtime = theRuntime();
+    auto& controls = runtime.controls;
     HWND mainWindow = window->hwnd;
     controls.clear();
+    runtime.controlsByName.clear();
     controls.reserve(specs.size());
     controls.push_back(std::move(window));
     for (size_t i = 1; i < specs.size(); ++i) controls.push_back(makeControl(specs[i]));
+    for (const auto& c : controls) {
+        runtime.controlsByName.emplace(c->spec->name, c.get());
+        c->bind(runtime.bindings);
+    }
     for (size_t i = 1; i < controls.size(); ++i) {
         ControlWindow& c = *controls[i];
         ControlWindow* parent = controlNamed(c.spec->parent);
@@ -75,6 +81,7 @@ void buildControls(std::unique_ptr<ControlWindow> window) {
 void relayoutControls() {
     forgetParentPictures();
     const int dpi = layoutDpi();
+    const auto& controls = theRuntime().controls;
     for (size_t i = 1; i < controls.size(); ++i) controls[i]->relayout(dpi);
     RedrawWindow(controls[0]->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -82,16 +89,16 @@ void relayoutControls() {
 void destroyControlResources() {
     forgetParentPictures();
     sharedBackBuffer().destroy();
-    for (auto& c : controls) c->releaseResources();
+    for (auto& c : theRuntime().controls) c->releaseResources();
     destroyFonts();
 }
 
-std::span<const std::unique_ptr<ControlWindow>> allControls() { return controls; }
+std::span<const std::unique_ptr<ControlWindow>> allControls() { return theRuntime().controls; }
 
 ControlWindow* controlNamed(std::string_view name) {
-    for (auto& c : controls)
-        if (name == c->spec->name) return c.get();
-    return nullptr;
+    const auto& byName = theRuntime().controlsByName;
+    auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 ControlWindow* controlOf(HWND hwnd) {
@@ -99,17 +106,14 @@ ControlWindow* controlOf(HWND hwnd) {
     return window ? window->asControl() : nullptr;
 }
 
-void fireEvent(const ControlWindow& control, bindings::Event event) {
-    if (bindings::Handler handler = bindings::find(control.spec->name, event)) handler(theForm(), control.spec->name);
-}
-
 void fireWindowMouseMoved() {
+    const auto& controls = theRuntime().controls;
     if (controls.empty()) return;
     pointerOver(nullptr);
     // Traced (a no-op unless tracing is on), so a test can tell the window's
     // moves reached it.
     theForm().trace("window-mouse-moved");
-    fireEvent(*controls[0], bindings::Event::MouseMoved);
+    controls[0]->fire(bindings::Event::MouseMoved);
 }
 
 bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -140,7 +144,7 @@ bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 }
 
 void showNeighbourPage(bool backwards) {
-    for (const auto& control : controls)
+    for (const auto& control : allControls())
         if (control->holdsPages()) {
             control->selectNeighbourPage(backwards);
             return;
@@ -149,11 +153,12 @@ void showNeighbourPage(bool backwards) {
 
 void preparePictures() {
     ProfileSpan span("prepare-pictures");
-    for (const auto& control : controls) control->prepareAhead();
+    for (const auto& control : allControls()) control->prepareAhead();
 }
 
 void showPage(int page) {
     forgetParentPictures();
+    const auto controls = allControls();
     // Hide the other pages first, then show the chosen one without activating it.
     for (auto& c : controls)
         if (c->spec->page != 0 && c->spec->page != page) ShowWindow(c->hwnd, SW_HIDE);

@@ -17,7 +17,7 @@ struct Button final : ControlWindow {
         if (code != BN_CLICKED) return false;
         profileClick();
         ProfileSpan span("clicked-handler");
-        fireEvent(*this, bindings::Event::Clicked);
+        fire(bindings::Event::Clicked);
         return true;
     }
 };

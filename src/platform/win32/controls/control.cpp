@@ -3,6 +3,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
@@ -17,10 +18,6 @@
 namespace win32 {
 
 namespace {
-
-// Fonts by face, height and weight at the DPI they were made for; the stock
-// GUI font scaled to a DPI other than the system's is kept under an empty face.
-std::map<std::tuple<std::string, int, int>, HFONT> fontCache;
 
 // Looked up at every query: a screen reader may hold the object longer than the window lives.
 bool describeControl(HWND hwnd, AccessibleFacts& facts) {
@@ -44,8 +41,11 @@ bool hasNonClientArea(HWND hwnd) {
 
 } // namespace
 
+// Fonts are kept by face, height and weight at the DPI they were made for; the
+// stock GUI font scaled to a DPI other than the system's under an empty face.
 HFONT fontFor(const layout::Font& font, int dpi) {
     ProfileSpan span("fonts");
+    auto& fontCache = theRuntime().fonts;
     if (!font.face) {
         auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         if (dpi == systemDpi()) return stock;
@@ -71,15 +71,32 @@ HFONT fontFor(const layout::Font& font, int dpi) {
 }
 
 void destroyFonts() {
-    for (auto& [key, font] : fontCache) deleteGdiObject(font);
-    fontCache.clear();
+    auto& fonts = theRuntime().fonts;
+    for (auto& [key, font] : fonts) deleteGdiObject(font);
+    fonts.clear();
+}
+
+void ControlWindow::bind(std::span<const bindings::Binding> table) {
+    bindings_.clear();
+    for (const bindings::Binding& row : table)
+        if (row.control == spec->name) bindings_.push_back(row);
+}
+
+bool ControlWindow::handles(bindings::Event event) const {
+    for (const bindings::Binding& row : bindings_)
+        if (row.event == event) return true;
+    return false;
+}
+
+void ControlWindow::fire(bindings::Event event) const {
+    for (const bindings::Binding& row : bindings_)
+        if (row.event == event) return row.handler(theForm(), spec->name);
 }
 
 void ControlWindow::create(HWND parent) {
     const CreateArgs args = createArgs();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    static std::set<std::wstring> registered;
-    if (args.ownClass && registered.insert(args.className).second)
+    if (args.ownClass && theRuntime().registeredClasses.insert(args.className).second)
         registerWindowClass({.name = args.className, .style = args.classStyle, .cursor = args.cursor});
     font = fontFor(spec->font, layoutDpi());
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
@@ -123,20 +140,14 @@ LRESULT ControlWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lPar
 
 namespace {
 
-// What the tab control and the group boxes draw under their children, kept
-// for the children: each of them would otherwise have the whole page (and the
-// group box's caption) drawn again for its few pixels, which was most of the
-// first paint. Kept until the page, the scale or the colours change
-// (forgetParentPictures); at most the tab and the group boxes of one page.
-// Each picture stays selected in a DC of its own: selecting a bitmap into a
-// DC costs a check of the display's configuration under Wine, three round
-// trips to the server, at every child's paint.
-struct ParentPicture {
-    HWND parent = nullptr;
-    int width = 0, height = 0;
-    std::unique_ptr<BitmapDc> picture;
-};
-std::vector<ParentPicture> parentPictures;
+// What the tab control and the group boxes draw under their children is kept
+// for the children (Runtime::parentPictures): each of them would otherwise
+// have the whole page (and the group box's caption) drawn again for its few
+// pixels, which was most of the first paint. Kept until the page, the scale or
+// the colours change (forgetParentPictures); at most the tab and the group
+// boxes of one page. Each picture stays selected in a DC of its own: selecting
+// a bitmap into a DC costs a check of the display's configuration under Wine,
+// three round trips to the server, at every child's paint.
 
 void printParent(HWND parent, HDC dc) {
     ProfileSpan span("print-parent");
@@ -147,6 +158,7 @@ void printParent(HWND parent, HDC dc) {
 HDC parentPictureOf(HWND parent, HDC compatible) {
     RECT area;
     GetClientRect(parent, &area);
+    auto& parentPictures = theRuntime().parentPictures;
     for (auto it = parentPictures.begin(); it != parentPictures.end(); ++it) {
         if (it->parent != parent) continue;
         if (it->width == area.right && it->height == area.bottom) return it->picture->dc();
@@ -169,7 +181,7 @@ HDC parentPictureOf(HWND parent, HDC compatible) {
 
 } // namespace
 
-void forgetParentPictures() { parentPictures.clear(); }
+void forgetParentPictures() { theRuntime().parentPictures.clear(); }
 
 // Paints the parent's client area under the child into the child's DC, so the
 // runtime's own kinds show the page as the parent draws it (a skinned tab body
@@ -229,8 +241,8 @@ LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: paint(); return 0;
     // A child asking for what lies below it; only a container draws anything.
     case WM_PRINTCLIENT: return 0;
-    case WM_MOUSEMOVE: fireEvent(*this, bindings::Event::MouseMoved); return 0;
-    case WM_LBUTTONDOWN: fireEvent(*this, bindings::Event::LeftButtonDown); return 0;
+    case WM_MOUSEMOVE: fire(bindings::Event::MouseMoved); return 0;
+    case WM_LBUTTONDOWN: fire(bindings::Event::LeftButtonDown); return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT && spec->cursor != layout::Cursor::Arrow) {
             SetCursor(LoadCursorW(nullptr, spec->cursor == layout::Cursor::Hand ? IDC_HAND : IDC_HELP));

@@ -6,10 +6,10 @@
 // first row is the main window (main_window.cpp), made before the others.
 #pragma once
 
+#include "platform/bindings.h"
 #include "platform/form.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/runtime_window.h"
-#include "app/bindings.h"
 #include "ui/layout.h"
 #include "ui/scale.h"
 
@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace win32 {
 
@@ -44,6 +45,14 @@ public:
 
     // Creates the window under its parent, below the controls made before it.
     void create(HWND parent);
+
+    // Takes this control's rows of the program's bindings, once, when it is made.
+    void bind(std::span<const bindings::Binding> table);
+    bool handles(bindings::Event event) const;
+    // Runs the handler bound to the event, if any.
+    void fire(bindings::Event event) const;
+    // This control's rows, in the table's order (an output box's menu lists its commands by them).
+    std::span<const bindings::Binding> bindings() const { return bindings_; }
 
     // The properties the port reads and writes; a kind without one ignores it.
     virtual Colour colour() const { return 0; }
@@ -103,6 +112,7 @@ protected:
     void paintParentBackground(HDC dc, const RECT& client) const;
 
 private:
+    std::vector<bindings::Binding> bindings_;
     bool subclassed_ = false;
     void paint();
     static LRESULT CALLBACK subclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -139,8 +149,6 @@ std::span<const std::unique_ptr<ControlWindow>> allControls();
 // window area); the colour pickers' code tip hears of it (color_picker.cpp).
 void pointerOver(HWND window);
 
-// Fires a control's event through the binding table (nothing when unbound).
-void fireEvent(const ControlWindow& control, bindings::Event event);
 void fireWindowMouseMoved();
 
 // Messages that a container (main window, tab control, group box) receives for

@@ -396,18 +396,6 @@ void OutputBox::onChar(wchar_t c) {
 
 void OutputBox::onContextMenu(LPARAM at) {
     enum MenuCommand : UINT { cmdUndo = 1, cmdCut, cmdCopy, cmdPaste, cmdDelete, cmdSelectAll, cmdFirstBound };
-    // The program's commands on the code in the box, where it binds them to
-    // this box; "撤消设置" only while the box keeps settings to put back.
-    struct BoundCommand {
-        bindings::Event event;
-        const wchar_t* caption;
-    };
-    static constexpr BoundCommand boundCommands[] = {
-        {bindings::Event::SetFromCode, L"按代码设置(&R)"},
-        {bindings::Event::SaveToFile, L"保存到文件(&F)..."},
-        {bindings::Event::OpenFromFile, L"从文件打开(&O)..."},
-        {bindings::Event::UndoSettings, L"撤消设置(&Z)"},
-    };
     if (GetFocus() != hwnd) SetFocus(hwnd);
     POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     if (at == -1) {
@@ -432,14 +420,18 @@ void OutputBox::onContextMenu(LPARAM at) {
     add(cmdDelete, L"删除(&D)", editable && selected);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     add(cmdSelectAll, L"全选(&A)", !editor_.text().empty());
+    // The program's commands on the code in the box: the rows bound to it
+    // with a menu item, in the table's order; "撤消设置" only while the box
+    // keeps settings to put back.
+    const std::span<const bindings::Binding> commands = bindings();
     bool separated = false;
-    for (UINT i = 0; i < std::size(boundCommands); ++i) {
-        const BoundCommand& command = boundCommands[i];
-        if (!bindings::find(spec->name, command.event)) continue;
+    for (UINT i = 0; i < commands.size(); ++i) {
+        const bindings::Binding& command = commands[i];
+        if (command.menuItem.empty()) continue;
         if (command.event == bindings::Event::UndoSettings && !undoOffered(spec->name)) continue;
         if (!separated) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         separated = true;
-        add(cmdFirstBound + i, command.caption, true);
+        add(cmdFirstBound + i, widen(command.menuItem).c_str(), true);
     }
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hwnd, nullptr));
@@ -452,8 +444,8 @@ void OutputBox::onContextMenu(LPARAM at) {
     case cmdDelete: clearSelection(); break;
     case cmdSelectAll: editor_.selectAll(); caretMoved(); break;
     default:
-        if (chosen >= cmdFirstBound && chosen < cmdFirstBound + std::size(boundCommands))
-            fireEvent(*this, boundCommands[chosen - cmdFirstBound].event);
+        if (chosen >= cmdFirstBound && chosen < cmdFirstBound + commands.size())
+            fire(commands[chosen - cmdFirstBound].event);
         break;
     }
 }
