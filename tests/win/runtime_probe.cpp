@@ -1,8 +1,10 @@
 // A small program on the form runtime whose start routine is chosen by the
 // test that runs it: calls that cannot be resolved, the library search, and a
 // window of the runtime's own.
+#include "platform/bindings.h"
 #include "platform/library_function.h"
 #include "platform/runtime.h"
+#include "platform/win32/controls/control.h"
 #include "platform/win32/runtime_window.h"
 #include "platform/win32/win32_form.h"
 
@@ -49,6 +51,17 @@ constexpr LibraryFunction<DWORD(DWORD* error, wchar_t* text, DWORD textSize, wch
 constexpr LibraryFunction<void(HWND window, BOOL accept)> dragAcceptFiles{"Shell32.dll", "DragAcceptFiles"};
 
 void exitHook() { win32::theForm().trace("exit-hook"); }
+
+// The probe's own table of bindings: the runtime runs these and knows no other.
+void tracePair(Form& form, std::string_view control, const char* event) {
+    form.trace(std::string(event) + " " + std::string(control));
+}
+void probeCreated(Form& form, std::string_view control) { tracePair(form, control, "created"); }
+void probeClicked(Form& form, std::string_view control) { tracePair(form, control, "clicked"); }
+constexpr bindings::Binding probeBindings[] = {
+    {"窗口", bindings::Event::Created, probeCreated},
+    {"按钮1", bindings::Event::Clicked, probeClicked},
+};
 
 // A window of one of the runtime's own classes that notes what reached its object.
 class ProbeWindow final : public win32::RuntimeWindow {
@@ -109,6 +122,11 @@ int probeStart() {
         DestroyWindow(made);
         // The object may go now: a later window given the same handle must not reach it.
         form.trace(win32::windowOf(made) ? "destroyed still found" : "destroyed forgotten");
+    } else if (what == "own-table") {
+        runtime::loadMainWindow();
+        // 按钮2 is bound in the program's table, not in the probe's: a click on it reaches nothing.
+        for (const char* button : {"按钮2", "按钮1"}) SendMessageW(win32::controlNamed(button)->hwnd, BM_CLICK, 0, 0);
+        DestroyWindow(win32::mainWindow());
     } else if (what == "search") {
         int metrics = getSystemMetrics(form, SM_CXSCREEN);
         form.trace("metrics " + std::to_string(metrics));
@@ -135,4 +153,4 @@ int probeStart() {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return win32::runProgram(probeStart, {}); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return win32::runProgram(probeStart, probeBindings); }

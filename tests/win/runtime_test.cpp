@@ -1,7 +1,8 @@
 // The form runtime's process-level services, through a probe program built
 // on it: the fatal-error box for calls that cannot be resolved, a library
 // search that never takes a system library from beside the program, and the
-// lookup that takes a window of the runtime's own to its object.
+// lookup that takes a window of the runtime's own to its object, and the
+// table of bindings a program hands the runtime.
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,12 @@ TEST(ComApartment, TheGuiThreadIsASingleThreadedApartmentBeforeTheStartRoutine) 
 // Each window of the runtime's own classes reaches its object from its first
 // messages (WM_CREATE included) through the lookup by handle, and the lookup
 // forgets the handle when the window is destroyed.
+TEST(RuntimeWindows, AProgramsOwnTableOfBindingsIsTheOnlyOneItsControlsFire) {
+    ProbeRun run(L"own-table");
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.traced(), "created\r\ncreated 窗口\r\nshown\r\nclicked 按钮1\r\nend\r\nexit-hook\r\n");
+}
+
 TEST(RuntimeWindows, AWindowReachesItsObjectFromItsCreationUntilItIsDestroyed) {
     ProbeRun run(L"window-table");
     EXPECT_EQ(run.exitCode(), 0);

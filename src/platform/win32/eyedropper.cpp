@@ -11,6 +11,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/runtime_state.h"
 #include "platform/win32/runtime_window.h"
 #include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
@@ -272,9 +273,6 @@ private:
     }
 };
 
-// A pick asked for while one runs (by a message its loop dispatches) is none.
-bool picking = false;
-
 // The keys while aiming; true when the key ends it.
 void onKey(Session& s, WPARAM key) {
     const int step = keyDown(VK_SHIFT) ? 10 : 1;
@@ -327,12 +325,14 @@ void letTheScreenCatchUp() {
 }
 
 ScreenPick pickFromScreen() {
+    // A pick asked for while one runs (by a message its loop dispatches) is none.
+    bool& picking = theRuntime().picking;
     if (picking) return {};
     letTheScreenCatchUp();
     const ScreenShot shot;
     if (!shot.taken()) return {ScreenPick::Outcome::NoScreen, 0};
-    static const bool registered = registerWindowClass({.name = className, .cursor = IDC_CROSS});
-    (void)registered;
+    if (theRuntime().registeredClasses.insert(className).second)
+        registerWindowClass({.name = className, .cursor = IDC_CROSS});
     Session session(shot);
     picking = true;
     POINT start;
