@@ -189,7 +189,11 @@ std::optional<std::string_view> shortValue(std::string_view text, std::size_t at
 }
 
 // A number as an integer box holds it: a whole number in the 32-bit range,
-// written without a leading zero or "+", and 0 as the empty text.
+// written without a leading zero or "+", and 0 as the empty text. Anything
+// else is refused, where the box itself clamps what the user leaves in it
+// (integerBox::normalised): a code read back is not in front of the user, so
+// a number out of range or with more around it is reported as not recognised
+// rather than silently set to something the code does not say.
 std::optional<std::string> boxNumber(std::string_view text) {
     if (text.empty()) return std::string();
     bool negative = false;

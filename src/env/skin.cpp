@@ -77,7 +77,7 @@ void skinWindow(Form& form, int skinNumber) {
 }
 
 SkinOutcome applySkin(Form& form, int skinNumber) {
-    skinFilePath = skinFileName;
+    skinFilePath = systemSkinPath;
     const int entry = skinEntry(skinNumber);
     if (entry == 0) return SkinOutcome::noSuchSkin;
 

@@ -6,8 +6,9 @@
 
 #include <string>
 
+// The literal system paths the engine and the skin are placed at first.
 inline constexpr const char* engineLibraryPath = "C:\\WINDOWS\\system32\\velmora.dll";
-inline constexpr const char* skinFileName = "C:\\WINDOWS\\system32\\velmora.skn";
+inline constexpr const char* systemSkinPath = "C:\\WINDOWS\\system32\\velmora.skn";
 inline constexpr const char* engineLibraryName = "velmora.dll";
 inline constexpr const char* skinLeafName = "velmora.skn";
 // The folder under the user's local application data that takes the engine and
@@ -20,8 +21,9 @@ inline constexpr const char* userSkinFolderName = "Quorvel";
 inline constexpr LibraryFunction<int(const char* skinFilePath, const char* options)> skinAttach{engineLibraryName,
                                                                                                 "SkinH_AttachEx"};
 
-// The program's only global: the skin file's path as last handed to the
-// engine (in the ANSI code page), empty until applySkin.
+// The one global of the handlers' side (the runtime keeps state of its own):
+// the skin file's path as last handed to the engine (in the ANSI code page),
+// empty until applySkin and emptied again by the exit hook (releaseGlobals).
 extern std::string skinFilePath;
 
 // What became of a skin at one place.

@@ -30,7 +30,9 @@ constexpr Control picker(const char* name, const char* parent, int page, int x, 
     return c;
 }
 constexpr Control shape(const char* name, int x, int y, int id) {
-    return {name, Kind::ShapeBox, "分组框1", 0, x, y, 120, 32, id, "", black};
+    Control c{name, Kind::ShapeBox, "分组框1", 0, x, y, 120, 32, id};
+    c.fillColour = black;
+    return c;
 }
 constexpr Control tileLabel(const char* name, int x, int y, int id, const char* text) {
     return {name, Kind::TransLabel, "分组框1", 0, x, y, 64, 16, id, text, white, tileFont, Align::Centre};

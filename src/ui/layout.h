@@ -49,7 +49,7 @@ struct Control {
     int x, y, width, height;   // relative to the parent's client area (window: outer size)
     int id;                    // stable child-window ID
     const char* text = "";     // caption, label text, starting text of an edit box
-    Colour textColour = 0;     // labels and group-box captions
+    Colour textColour = 0;     // TransLabel and GroupBox: the colour of their text
     Font font = {};
     Align align = Align::Left;
     bool wordWrap = false;     // TransLabel: break into lines from the top
@@ -66,6 +66,7 @@ struct Control {
     // TransLabel: a line the program writes (what a command did), empty at
     // the start; a screen reader reads it as static text named by what it says.
     bool status = false;
+    Colour fillColour = 0;     // ShapeBox: its fill until the program sets one
 };
 
 // The two containers by the names the layout's parent fields use; the names

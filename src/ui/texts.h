@@ -1,17 +1,47 @@
-// The program's own messages to the user, in one place. The runtime's error
-// boxes (a missing library function, a failed start) keep theirs beside the code.
+// The program's own messages to the user, in one place. What the fatal-error
+// box says went wrong (a missing library function, a failed start) is put
+// together beside the code that fails; its frame is here.
 #pragma once
 
+#include "base/text_file.h"
+
+#include <cstddef>
 #include <string_view>
 
 namespace texts {
+
+// The caption of every box that reports an error.
+inline constexpr std::string_view errorCaption = "错误";
+// The caption of a box that only tells the user what to do instead.
+inline constexpr std::string_view hintCaption = "提示";
+
+// The fatal-error box: the frame around what went wrong, and the one failure
+// the runtime itself names (memory ran out).
+inline constexpr std::string_view fatalErrorBefore = "运行时出错!\n\n错误信息：";
+inline constexpr std::string_view outOfMemory = "分配内存失败!";
 
 // The copy buttons: the text is on the clipboard.
 inline constexpr std::string_view copyConfirmation = "复制成功,ctrl+v粘贴即可.";
 inline constexpr std::string_view copyConfirmationCaption = "恭喜";
 // The copy buttons and the colour picker's copy command: another program holds the clipboard.
 inline constexpr std::string_view copyFailed = "复制失败：剪贴板正被其他程序占用，请稍后再试。";
-inline constexpr std::string_view copyFailedCaption = "错误";
+inline constexpr std::string_view copyFailedCaption = errorCaption;
+
+// True when the text gives that many bytes as whole megabytes ("16 MB"), not
+// as part of a larger number: a size written into a message is checked
+// against the figure the program applies.
+constexpr bool namesMegabytes(std::string_view text, std::size_t bytes) {
+    constexpr std::size_t megabyte = 1024 * 1024;
+    if (bytes == 0 || bytes % megabyte != 0) return false;
+    char said[24] = {};
+    std::size_t length = 0;
+    for (std::size_t m = bytes / megabyte; m > 0; m /= 10) ++length;
+    std::size_t i = length;
+    for (std::size_t m = bytes / megabyte; m > 0; m /= 10) said[--i] = static_cast<char>('0' + m % 10);
+    for (char c : std::string_view(" MB")) said[length++] = c;
+    const std::size_t at = text.find(std::string_view(said, length));
+    return at != std::string_view::npos && (at == 0 || text[at - 1] < '0' || text[at - 1] > '9');
+}
 
 // The output boxes' commands, said in the status line beside the box. A
 // count goes between the two parts of a count text; names are joined with
@@ -30,6 +60,7 @@ inline constexpr std::string_view savedAfter = "”";
 inline constexpr std::string_view saveFailedBefore = "未能保存：无法写入“";
 inline constexpr std::string_view saveFailedAfter = "”";
 inline constexpr std::string_view fileTooLargeAfter = "”超过16 MB，未打开";
+static_assert(namesMegabytes(fileTooLargeAfter, textFile::largestSize), "the text names the limit files are read to");
 inline constexpr std::string_view fileNotTextAfter = "”不是文本文件，未打开";
 inline constexpr std::string_view fileLockedAfter = "”正被其他程序占用，未打开";
 inline constexpr std::string_view fileUnreadableAfter = "”无法读取，未打开";
@@ -41,6 +72,14 @@ inline constexpr std::string_view openDialogTitle = "从文件打开";
 inline constexpr std::string_view cssFiles = "CSS 文件 (*.css)";
 inline constexpr std::string_view textFiles = "文本文件 (*.txt)";
 inline constexpr std::string_view allFiles = "所有文件 (*.*)";
+// Said in an error box: the dialogs could not be shown at all, or failed.
+inline constexpr std::string_view fileDialogUnavailable = "无法打开文件对话框：系统的 comdlg32.dll 无法载入。";
+inline constexpr std::string_view fileDialogFailed = "文件对话框出错，未能选择文件。";
+// A file dropped on a page without an output box: the captions of the two
+// pages that take one go between the parts, in page order.
+inline constexpr std::string_view dropOnOtherPageBefore = "这一页不能打开文件。请先切换到“";
+inline constexpr std::string_view dropOnOtherPageBetween = "”或“";
+inline constexpr std::string_view dropOnOtherPageAfter = "”页，再把文件拖进窗口。";
 
 // The program's commands on an output box's menu, with their access keys.
 inline constexpr std::string_view setFromCodeItem = "按代码设置(&R)";

@@ -658,6 +658,20 @@ TEST(CodeFiles, DroppedFilesOpenOnThePageShownOrSayWhyNot) {
         "三级分类文字颜色、三级滑过背景颜色、三级滑过文字颜色、激活以后背景颜色、激活以后文字颜色、所有分类下拉菜单按钮、"
         "一级分类下拉菜单按钮、导航宽度增加建议不超过20、2级分类栏多余空间设置0为取消多余"));
     EXPECT_EQ(swatchColour(app.control("颜色选择器1")), RGB(0x0A, 0x0B, 0x0C));
+
+    // The details page has no box to take it: a hint names the two pages by
+    // their tabs, and nothing is set.
+    switchToPage(app, 3);
+    writeBytes(folder + L"other.css", ".all-cats .link{background:#0d0e0f;}");
+    ASSERT_NO_FATAL_FAILURE(dropFile(app, folder + L"other.css"));
+    const MessageBoxInfo hint = findMessageBox(app.processId());
+    ASSERT_NE(hint.window, nullptr);
+    EXPECT_EQ(narrow(hint.caption), "提示");
+    EXPECT_EQ(narrow(hint.text),
+              "这一页不能打开文件。请先切换到“导航CSS代码生成”或“固定背景代码生成”页，再把文件拖进窗口。");
+    EXPECT_TRUE(dismiss(hint));
+    switchToPage(app, 1);
+    EXPECT_EQ(swatchColour(app.control("颜色选择器1")), RGB(0x0A, 0x0B, 0x0C));
     press(VK_ESCAPE);
     EXPECT_EQ(app.waitForExit(), 0);
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/dpi.h"
 
+#include "platform/win32/gdi.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/system_functions.h"
 
@@ -7,9 +8,8 @@ namespace win32 {
 
 int systemDpi() {
     static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
-        int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : layout::designDpi;
-        if (screen) ReleaseDC(nullptr, screen);
+        const WindowDc screen(nullptr);
+        const int value = screen.dc() ? GetDeviceCaps(screen.dc(), LOGPIXELSY) : layout::designDpi;
         return value > 0 ? value : layout::designDpi;
     }();
     return dpi;

@@ -40,25 +40,18 @@ public:
         width_ = GetSystemMetrics(SM_CXVIRTUALSCREEN);
         height_ = GetSystemMetrics(SM_CYVIRTUALSCREEN);
         if (width_ <= 0 || height_ <= 0) return;
-        HDC screen = GetDC(nullptr);
-        if (!screen) return;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_; // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const WindowDc screen(nullptr);
+        if (!screen.dc()) return;
+        const BITMAPINFO info = topDownBitmapInfo(width_, height_);
         void* bits = nullptr;
-        picture_.emplace(screen, static_cast<HBITMAP>(countedGdiObject(
-                                     CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0))));
+        picture_.emplace(screen.dc(), static_cast<HBITMAP>(countedGdiObject(
+                                          CreateDIBSection(screen.dc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0))));
         // CAPTUREBLT: layered windows (tooltips, other programs' effects) are on the screen too.
         if (picture_->ready() && bits &&
-            BitBlt(picture_->dc(), 0, 0, width_, height_, screen, left_, top_, SRCCOPY | CAPTUREBLT)) {
+            BitBlt(picture_->dc(), 0, 0, width_, height_, screen.dc(), left_, top_, SRCCOPY | CAPTUREBLT)) {
             GdiFlush();
             bits_ = static_cast<const std::uint32_t*>(bits);
         }
-        ReleaseDC(nullptr, screen);
     }
     ScreenShot(const ScreenShot&) = delete;
     ScreenShot& operator=(const ScreenShot&) = delete;
@@ -107,7 +100,6 @@ public:
     enum class State { Aiming, Taken, Cancelled };
 
     explicit Session(const ScreenShot& shot) : shot_(shot), origin_{shot.rect().left, shot.rect().top} {}
-    ~Session() override { deleteGdiObject(font_); }
 
     State state = State::Aiming;
     Colour taken = 0;
@@ -129,17 +121,16 @@ public:
         const RECT old = loupe_;
         place();
         if (!hwnd) return;
-        HDC dc = GetDC(hwnd);
-        if (!dc) return;
+        const WindowDc window(hwnd);
+        if (!window.dc()) return;
         if (IsRectEmpty(&old) || intersects(old, loupe_)) {
             RECT both;
             UnionRect(&both, &old, &loupe_);
-            paint(dc, both);
+            paint(window.dc(), both);
         } else {
-            paint(dc, loupe_);
-            paint(dc, old);
+            paint(window.dc(), loupe_);
+            paint(window.dc(), old);
         }
-        ReleaseDC(hwnd, dc);
     }
     POINT pointer() const { return pointer_; }
 
@@ -211,7 +202,7 @@ private:
     RECT loupe_{};
     loupe::Size size_{};
     int dpi_ = 0;
-    HFONT font_ = nullptr;
+    std::optional<OwnedGdiObject> font_; // the code's font at dpi_
 
     // Where the loupe goes for the pointer, sized for the pointer's monitor.
     void place() {
@@ -224,12 +215,12 @@ private:
         if (dpi != dpi_) {
             dpi_ = dpi;
             size_ = loupe::sizeAt(dpi);
-            deleteGdiObject(font_);
+            font_.reset();
             LOGFONTW lf{};
             GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
             lf.lfHeight = -MulDiv(codePoints, dpi, 72);
             lf.lfWidth = 0;
-            font_ = static_cast<HFONT>(countedGdiObject(CreateFontIndirectW(&lf)));
+            font_.emplace(countedGdiObject(CreateFontIndirectW(&lf)));
         }
         const loupe::Point at =
             loupe::placeBeside({pointer_.x, pointer_.y}, size_.width, size_.height,
@@ -259,7 +250,7 @@ private:
         const std::optional<Colour> centreColour = shot_.at(pointer_.x, pointer_.y);
         if (!centreColour) return;
         const std::wstring code = widen(cssColourText(*centreColour));
-        SelectedObject font(dc, fontOrStock(font_));
+        SelectedObject font(dc, fontOrStock(font_ ? static_cast<HFONT>(font_->object) : nullptr));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
         DrawTextW(dc, code.c_str(), -1, &strip, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
@@ -273,7 +264,8 @@ private:
     }
 };
 
-// The keys while aiming; true when the key ends it.
+// The keys while aiming: Return and Esc end it (through the session's state),
+// the arrow keys move the pointer.
 void onKey(Session& s, WPARAM key) {
     const int step = keyDown(VK_SHIFT) ? 10 : 1;
     POINT p = s.pointer();

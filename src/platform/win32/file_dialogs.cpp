@@ -5,6 +5,8 @@
 #include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
+#include "ui/layout.h"
+#include "ui/texts.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -40,7 +42,7 @@ std::optional<std::string> chooseFile(const FileDialog& dialog, bool save) {
     static const SystemFunction<DialogFunction> openDialog{L"comdlg32.dll", "GetOpenFileNameW"};
     const SystemFunction<DialogFunction>& show = save ? saveDialog : openDialog;
     if (!show) {
-        showMessageBox(L"无法打开文件对话框：系统的 comdlg32.dll 无法载入。", L"错误");
+        showMessageBox(widen(texts::fileDialogUnavailable), widen(texts::errorCaption));
         return std::nullopt;
     }
     const std::wstring filter = filterOf(dialog);
@@ -65,7 +67,8 @@ std::optional<std::string> chooseFile(const FileDialog& dialog, bool save) {
     if (!show(&ofn)) {
         // Cancelled, or the dialog failed: only a failure is worth a word.
         static const SystemFunction<DWORD()> dialogError{L"comdlg32.dll", "CommDlgExtendedError"};
-        if (dialogError && dialogError() != 0) showMessageBox(L"文件对话框出错，未能选择文件。", L"错误");
+        if (dialogError && dialogError() != 0)
+            showMessageBox(widen(texts::fileDialogFailed), widen(texts::errorCaption));
         return std::nullopt;
     }
     const std::wstring path(file.data());
@@ -101,8 +104,15 @@ void onFilesDropped(HDROP drop) {
         dropped.clear();
         return;
     }
-    showMessageBox(L"这一页不能打开文件。请先切换到“导航CSS代码生成”或“固定背景代码生成”页，再把文件拖进窗口。",
-                   L"提示");
+    // The pages are named by their tab captions: the navigation and background
+    // pages, the two whose output boxes take a dropped file.
+    const auto pages = layout::tabCaptions();
+    std::string hint(texts::dropOnOtherPageBefore);
+    hint += pages[0];
+    hint += texts::dropOnOtherPageBetween;
+    hint += pages[1];
+    hint += texts::dropOnOtherPageAfter;
+    showMessageBox(widen(hint), widen(texts::hintCaption));
 }
 
 } // namespace win32

@@ -14,16 +14,6 @@
 
 namespace win32 {
 
-namespace {
-
-std::wstring tracePath() {
-    wchar_t buffer[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"QUORVEL_TRACE", buffer, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
-}
-
-} // namespace
-
 bool fileExists(std::string_view path) { return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool writeFileWhole(std::string_view path, std::span<const std::uint8_t> bytes) {
@@ -139,16 +129,28 @@ std::optional<std::string> shortPath(std::string_view path) {
 }
 
 void appendTraceLine(std::string_view line) {
-    static const std::wstring path = tracePath();
+    static const std::wstring path = environmentVariable(L"QUORVEL_TRACE");
     if (path.empty()) return;
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
     std::string text(line);
     text += "\r\n";
+    appendToFile(path, text);
+}
+
+std::wstring environmentVariable(const wchar_t* name) {
+    wchar_t buffer[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(name, buffer, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
+}
+
+bool appendToFile(const std::wstring& path, std::string_view bytes) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
     CloseHandle(file);
+    return ok;
 }
 
 } // namespace win32

@@ -30,4 +30,10 @@ std::optional<std::string> shortPath(std::string_view path);
 // Appends one line to the file named by QUORVEL_TRACE; nothing when it is unset.
 void appendTraceLine(std::string_view line);
 
+// The environment variable's value; empty when it is unset or longer than a path.
+std::wstring environmentVariable(const wchar_t* name);
+// Appends the bytes to the file, made when missing; other processes may read
+// and append to it meanwhile. False when it could not be opened or written.
+bool appendToFile(const std::wstring& path, std::string_view bytes);
+
 } // namespace win32

@@ -50,6 +50,39 @@ private:
     HGDIOBJ old_;
 };
 
+// The DC of a window's client area, or of the screen for nullptr, released
+// when its owner goes. No GDI object is made, so nothing is counted.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// A popup menu made for one showing (a context menu), destroyed with its
+// owner together with any submenu appended to it.
+class PopupMenu {
+public:
+    PopupMenu() : menu_(CreatePopupMenu()) {}
+    ~PopupMenu() {
+        if (menu_) DestroyMenu(menu_);
+    }
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+    HMENU handle() const { return menu_; }
+
+private:
+    HMENU menu_;
+};
+
 struct MemoryDc {
     HDC dc;
     explicit MemoryDc(HDC compatible) : dc(CreateCompatibleDC(compatible)) {
@@ -90,8 +123,8 @@ private:
 
 // The off-screen bitmap that small controls are painted into, kept from one
 // paint to the next: making a bitmap and a DC for every paint of every label
-// was a third of the window's first paint. Only small areas use it, so it stays
-// small; a paint inside a paint, or a large area, gets a bitmap of its own.
+// costs about a third of the window's first paint. Only small areas use it, so
+// it stays small; a paint inside a paint, or a large area, gets a bitmap of its own.
 class SharedBackBuffer {
 public:
     static constexpr long maxPixels = 64 * 1024;
@@ -173,15 +206,22 @@ private:
     std::optional<SelectedObject> ownFont_;
 };
 
-// A 32-bit DIB section holding the image.
-inline HBITMAP createBitmap(const Image& image) {
+// The header of a 32-bit DIB with its rows from the top down, as images and
+// screen copies are held in memory: pixel (x, y) is word y * width + x.
+inline BITMAPINFO topDownBitmapInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height; // top-down
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // a negative height: top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A 32-bit DIB section holding the image.
+inline HBITMAP createBitmap(const Image& image) {
+    const BITMAPINFO info = topDownBitmapInfo(image.width, image.height);
     void* bits = nullptr;
     auto bitmap = static_cast<HBITMAP>(countedGdiObject(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)));
     if (bitmap && bits) memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(image.pixels[0]));

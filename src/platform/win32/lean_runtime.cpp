@@ -1,7 +1,7 @@
 // Linked into the program only (not the tests): replacements for the C++
 // library's out-of-line throw helpers and its verbose terminate handler.
 //
-// The program catches no exception, so each of these throws used to end in
+// The program catches no exception, so each of these throws would end in
 // std::terminate and abort() anyway. Defined here, they keep the library's
 // exception classes (with their copy-on-write strings), its name demangler and
 // its formatting code out of the shipped program: about 145 KB of the 32-bit

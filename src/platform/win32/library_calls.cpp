@@ -1,6 +1,7 @@
 #include "platform/win32/library_calls.h"
 
 #include "platform/win32/profile.h"
+#include "platform/win32/system_functions.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
 
@@ -54,11 +55,7 @@ HMODULE loadLibrary(std::string_view name) {
     std::wstring wide = widen(name);
     HMODULE module = nullptr;
     if (isSystemLibrary(name)) {
-        wchar_t system[MAX_PATH];
-        UINT n = GetSystemDirectoryW(system, MAX_PATH);
-        std::wstring path = std::wstring(system, n) + L"\\" + wide;
-        if (path.size() < 4 || lstrcmpiW(path.c_str() + path.size() - 4, L".dll") != 0) path += L".dll";
-        module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        module = loadSystemLibrary(wide);
     } else if (hasPath(name)) {
         // A full path loads that file only, even while a library of the same
         // file name from elsewhere is loaded; its own dependencies are looked

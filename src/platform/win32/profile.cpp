@@ -1,5 +1,7 @@
 #include "platform/win32/profile.h"
 
+#include "platform/win32/files.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -12,11 +14,7 @@ namespace win32 {
 namespace {
 
 const std::wstring& profilePath() {
-    static const std::wstring path = [] {
-        wchar_t buffer[MAX_PATH];
-        DWORD n = GetEnvironmentVariableW(L"QUORVEL_PROFILE", buffer, MAX_PATH);
-        return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
-    }();
+    static const std::wstring path = environmentVariable(L"QUORVEL_PROFILE");
     return path;
 }
 
@@ -27,16 +25,11 @@ long long counter() {
 }
 
 void append(const char* name, long long value) {
-    HANDLE file = CreateFileW(profilePath().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
     std::string line = std::string(name) + ' ';
     char digits[24];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
     line += "\r\n";
-    DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
+    appendToFile(profilePath(), line);
 }
 
 // Spans are added up in memory (a file write per paint would be most of what

@@ -6,6 +6,7 @@
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
+#include "ui/texts.h"
 
 #include <objbase.h>
 #include <windows.h>
@@ -17,14 +18,14 @@ namespace win32 {
 
 namespace {
 
-void newHandlerFailure() { fatalError("分配内存失败!"); }
+void newHandlerFailure() { fatalError(texts::outOfMemory); }
 
 } // namespace
 
 [[noreturn]] void fatalError(std::string_view message) {
-    std::string text = "运行时出错!\n\n错误信息：";
+    std::string text(texts::fatalErrorBefore);
     text += message;
-    MessageBoxW(nullptr, widen(text).c_str(), L"错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, widen(text).c_str(), widen(texts::errorCaption).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(static_cast<UINT>(-1));
 }
 

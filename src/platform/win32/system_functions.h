@@ -6,7 +6,15 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace win32 {
+
+// A library of the system by its name ("comdlg32.dll", or without ".dll"),
+// loaded from the system folder only, never from the program's or the current
+// one, so a planted copy of that name is never the one loaded; nullptr when
+// it cannot be loaded. It stays loaded for the rest of the process.
+HMODULE loadSystemLibrary(std::wstring_view name);
 
 // The function, or nullptr when the library or the function cannot be loaded.
 FARPROC systemFunction(const wchar_t* library, const char* name);

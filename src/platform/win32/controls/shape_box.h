@@ -7,7 +7,7 @@
 namespace win32 {
 
 struct ShapeBox final : ControlWindow {
-    explicit ShapeBox(const layout::Control& spec) : ControlWindow(spec), backColour(spec.textColour) {}
+    explicit ShapeBox(const layout::Control& spec) : ControlWindow(spec), backColour(spec.fillColour) {}
 
     Colour backColour;
 
