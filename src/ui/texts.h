@@ -42,4 +42,16 @@ inline constexpr std::string_view cssFiles = "CSS 文件 (*.css)";
 inline constexpr std::string_view textFiles = "文本文件 (*.txt)";
 inline constexpr std::string_view allFiles = "所有文件 (*.*)";
 
+// The colour pickers: the balloon beside a picker when a paste or the
+// eyedropper changed nothing, the items of its menus, and the box shown when
+// the system's colour dialog cannot be opened.
+inline constexpr std::string_view transparentColourPasted = "不支持透明颜色";
+inline constexpr std::string_view noColourOnClipboard = "剪贴板里没有颜色代码";
+inline constexpr std::string_view screenUnreadable = "无法读取屏幕画面，颜色未改变";
+inline constexpr std::string_view copyCodeItem = "复制颜色代码";
+inline constexpr std::string_view pasteCodeItem = "粘贴颜色代码";
+inline constexpr std::string_view fromScreenItem = "屏幕取色";
+inline constexpr std::string_view moreColoursItem = "其它颜色...";
+inline constexpr std::string_view colourDialogUnavailable = "无法打开颜色对话框：系统的 comdlg32.dll 无法载入。颜色未改变。";
+
 } // namespace texts

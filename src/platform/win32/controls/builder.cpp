@@ -103,15 +103,6 @@ void fireEvent(const ControlWindow& control, bindings::Event event) {
     if (bindings::Handler handler = bindings::find(control.spec->name, event)) handler(theForm(), control.spec->name);
 }
 
-void fireWindowMouseMoved() {
-    if (controls.empty()) return;
-    pointerOver(nullptr);
-    // Traced (a no-op unless tracing is on), so a test can tell the window's
-    // moves reached it.
-    theForm().trace("window-mouse-moved");
-    fireEvent(*controls[0], bindings::Event::MouseMoved);
-}
-
 bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_COMMAND: {

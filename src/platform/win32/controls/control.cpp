@@ -22,6 +22,12 @@ namespace {
 // GUI font scaled to a DPI other than the system's is kept under an empty face.
 std::map<std::tuple<std::string, int, int>, HFONT> fontCache;
 
+PointerListener pointerListener = nullptr;
+
+void pointerOver(HWND window) {
+    if (pointerListener) pointerListener(window);
+}
+
 // Looked up at every query: a screen reader may hold the object longer than the window lives.
 bool describeControl(HWND hwnd, AccessibleFacts& facts) {
     const ControlWindow* c = IsWindow(hwnd) ? controlOf(hwnd) : nullptr;
@@ -193,6 +199,18 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
     printParent(parent, dc);
     RestoreDC(dc, saved);
+}
+
+void listenToPointer(PointerListener listener) { pointerListener = listener; }
+
+void ControlWindow::pointerOverBareArea() {
+    const auto controls = allControls();
+    if (controls.empty()) return;
+    pointerOver(nullptr);
+    // Traced (a no-op unless tracing is on), so a test can tell the window's
+    // moves reached it.
+    theForm().trace("window-mouse-moved");
+    fireEvent(*controls[0], bindings::Event::MouseMoved);
 }
 
 void ControlWindow::paint() {
