@@ -6,6 +6,7 @@
 #include "display_scale.h"
 #include "frame.h"
 #include "kinds.h"
+#include "velmora_edit_class.h"
 
 namespace velmora {
 
@@ -34,11 +35,10 @@ bool classExcludedByOptions(const wchar_t* cls)
     return false;
 }
 
-// The system's edit box, and edit boxes of other makers whose class names end in "Edit".
 bool isEditClass(const wchar_t* cls)
 {
     int n = lstrlenW(cls);
-    return n >= 4 && lstrcmpiW(cls + n - 4, L"Edit") == 0;
+    return n >= editClassSuffixLength && lstrcmpiW(cls + n - editClassSuffixLength, editClassSuffix) == 0;
 }
 
 WindowKind kindByClass(HWND h, const wchar_t* cls)

@@ -81,10 +81,29 @@ inline constexpr std::string_view dropOnOtherPageBefore = "这一页不能打开
 inline constexpr std::string_view dropOnOtherPageBetween = "”或“";
 inline constexpr std::string_view dropOnOtherPageAfter = "”页，再把文件拖进窗口。";
 
-// The program's commands on an output box's menu, with their access keys.
+// An output box's menu: its editing commands, then the program's commands on
+// the code in it, with their access keys.
+inline constexpr std::string_view undoItem = "撤消(&U)";
+inline constexpr std::string_view cutItem = "剪切(&T)";
+inline constexpr std::string_view copyItem = "复制(&C)";
+inline constexpr std::string_view pasteItem = "粘贴(&P)";
+inline constexpr std::string_view deleteItem = "删除(&D)";
+inline constexpr std::string_view selectAllItem = "全选(&A)";
 inline constexpr std::string_view setFromCodeItem = "按代码设置(&R)";
 inline constexpr std::string_view saveToFileItem = "保存到文件(&F)...";
 inline constexpr std::string_view openFromFileItem = "从文件打开(&O)...";
 inline constexpr std::string_view undoSettingsItem = "撤消设置(&Z)";
+
+// The colour pickers: the balloon beside a picker when a paste or the
+// eyedropper changed nothing, the items of its menus, and the box shown when
+// the system's colour dialog cannot be opened.
+inline constexpr std::string_view transparentColourPasted = "不支持透明颜色";
+inline constexpr std::string_view noColourOnClipboard = "剪贴板里没有颜色代码";
+inline constexpr std::string_view screenUnreadable = "无法读取屏幕画面，颜色未改变";
+inline constexpr std::string_view copyCodeItem = "复制颜色代码";
+inline constexpr std::string_view pasteCodeItem = "粘贴颜色代码";
+inline constexpr std::string_view fromScreenItem = "屏幕取色";
+inline constexpr std::string_view moreColoursItem = "其它颜色...";
+inline constexpr std::string_view colourDialogUnavailable = "无法打开颜色对话框：系统的 comdlg32.dll 无法载入。颜色未改变。";
 
 } // namespace texts

@@ -205,7 +205,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT routed = 0;
     if (routeChildMessage(message, wParam, lParam, routed)) return routed;
     switch (message) {
-    case WM_MOUSEMOVE: fireWindowMouseMoved(); return 0;
+    case WM_MOUSEMOVE: pointerOverBareArea(); return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) profileOnce("activated");
         if (onActivate(LOWORD(wParam), HIWORD(wParam) != 0)) return 0;

@@ -78,6 +78,10 @@ struct Runtime {
     // The custom colours of the system's colour dialog, for the session.
     COLORREF customColours[16] = {};
     CodeTip codeTip;
+    // The balloon a picker speaks its short hints in, one for all of them.
+    HWND hintBalloon = nullptr;
+    // Told of the pointer's moves over controls and bare window area (listenToPointer).
+    void (*pointerListener)(HWND over) = nullptr;
     // An eyedropper pick runs: one asked for meanwhile (by a message its loop dispatches) is none.
     bool picking = false;
 };

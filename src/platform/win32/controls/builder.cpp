@@ -106,16 +106,6 @@ ControlWindow* controlOf(HWND hwnd) {
     return window ? window->asControl() : nullptr;
 }
 
-void fireWindowMouseMoved() {
-    const auto& controls = theRuntime().controls;
-    if (controls.empty()) return;
-    pointerOver(nullptr);
-    // Traced (a no-op unless tracing is on), so a test can tell the window's
-    // moves reached it.
-    theForm().trace("window-mouse-moved");
-    controls[0]->fire(bindings::Event::MouseMoved);
-}
-
 bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_COMMAND: {

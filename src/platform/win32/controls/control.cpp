@@ -19,6 +19,10 @@ namespace win32 {
 
 namespace {
 
+void pointerOver(HWND window) {
+    if (PointerListener listener = theRuntime().pointerListener) listener(window);
+}
+
 // Looked up at every query: a screen reader may hold the object longer than the window lives.
 bool describeControl(HWND hwnd, AccessibleFacts& facts) {
     const ControlWindow* c = IsWindow(hwnd) ? controlOf(hwnd) : nullptr;
@@ -205,6 +209,18 @@ void ControlWindow::paintParentBackground(HDC dc, const RECT& client) const {
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
     printParent(parent, dc);
     RestoreDC(dc, saved);
+}
+
+void listenToPointer(PointerListener listener) { theRuntime().pointerListener = listener; }
+
+void ControlWindow::pointerOverBareArea() {
+    const auto controls = allControls();
+    if (controls.empty()) return;
+    pointerOver(nullptr);
+    // Traced (a no-op unless tracing is on), so a test can tell the window's
+    // moves reached it.
+    theForm().trace("window-mouse-moved");
+    controls[0]->fire(bindings::Event::MouseMoved);
 }
 
 void ControlWindow::paint() {

@@ -1,7 +1,8 @@
 // The form runtime's controls on Win32. Every layout row becomes one object
 // deriving from ControlWindow; each kind lives in its own file (trans_label.cpp,
-// color_picker.cpp, ...) and says what it is (class, styles), how it paints and
-// how it answers messages. The base owns the window and routes its messages to
+// shape_box.cpp, ...), a large one in files by concern with a header of their own
+// (color_picker.h, output_box.h), and says what it is (class, styles), how it
+// paints and how it answers messages. The base owns the window and routes its messages to
 // the kind's handlers; the builder (builder.cpp) makes one object per row. The
 // first row is the main window (main_window.cpp), made before the others.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,9 @@ public:
     // drawn one, the output box); the other kinds are left to the system.
     virtual bool describesItself() const { return false; }
     virtual void describe(AccessibleFacts&) const {}
+    // The one colour a control fills its whole area with, which labels above
+    // it show through (the preview tiles); none for a control drawn otherwise.
+    virtual std::optional<Colour> fillColour() const { return std::nullopt; }
 
     void repaintNow() const;
 
@@ -110,6 +115,11 @@ protected:
     LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam);
     // Paints the parent's client area under this control into its DC.
     void paintParentBackground(HDC dc, const RECT& client) const;
+    // The pointer is over bare window area, here in this control (the window
+    // itself, a container outside its children, a status line): the pointer's
+    // listener hears of it as such, and the window's own mouse event fires, as
+    // if the control were not there.
+    void pointerOverBareArea();
 
 private:
     std::vector<bindings::Binding> bindings_;
@@ -145,11 +155,12 @@ ControlWindow* controlOf(HWND hwnd);
 // Every control in layout order, the window first.
 std::span<const std::unique_ptr<ControlWindow>> allControls();
 
-// The pointer moved over this window of the main window (nullptr: over bare
-// window area); the colour pickers' code tip hears of it (color_picker.cpp).
-void pointerOver(HWND window);
+// Told of every move of the pointer over one of the runtime's own controls
+// (its window) and over bare window area (nullptr). One listener at a time: a
+// kind that follows the pointer from control to control sets it.
+using PointerListener = void (*)(HWND over);
+void listenToPointer(PointerListener listener);
 
-void fireWindowMouseMoved();
 
 // Messages that a container (main window, tab control, group box) receives for
 // its children: their notifications and control colours. True when handled.

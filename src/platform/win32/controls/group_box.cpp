@@ -58,7 +58,7 @@ struct GroupBox final : ControlWindow {
         }
         case WM_MOUSEMOVE:
             // Bare area of a group box belongs to the window, as the runtime promises.
-            fireWindowMouseMoved();
+            pointerOverBareArea();
             result = 0;
             return true;
         default: return false;

@@ -1,51 +1,55 @@
+// The output box itself: its class, its measuring and painting, its caret,
+// focus and font, and the window's messages. Mouse and keys, and the commands
+// with the context menu, are in files of their own (output_box.h).
 #include "platform/win32/controls/output_box.h"
 
 #include "platform/win32/accessible.h"
-#include "platform/win32/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
-#include "platform/win32/keyboard.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
+#include "velmora_edit_class.h"
 
 #include <imm.h>
 #include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <iterator>
 
 namespace win32 {
 
 namespace {
-
-using textedit::Move;
 
 // Between the edge and the text, left and right, and above the first line;
 // with the caret's width, 96-DPI figures that follow the display scale.
 int marginX() { return scaledPx(2); }
 int marginTop() { return scaledPx(1); }
 int caretWidth() { return scaledPx(1); }
-constexpr UINT_PTR dragTimer = 1;
 
-std::wstring toWide(std::u16string_view text) {
-    std::wstring s(text.size(), L'\0');
-    if (!text.empty()) std::memcpy(s.data(), text.data(), text.size() * sizeof(wchar_t));
-    return s;
+// A class name of the runtime's own with the ending by which the skin engine
+// knows an edit box, so that the box wears the skin's edit frame.
+template <std::size_t N>
+constexpr std::array<wchar_t, N + velmora::editClassSuffixLength> editClassName(const wchar_t (&stem)[N]) {
+    std::array<wchar_t, N + velmora::editClassSuffixLength> name{};
+    for (std::size_t i = 0; i + 1 < N; ++i) name[i] = stem[i];
+    for (int i = 0; i < velmora::editClassSuffixLength; ++i) name[N - 1 + i] = velmora::editClassSuffix[i];
+    return name;
 }
-
-RECT clientRectOf(HWND hwnd) {
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    return r;
-}
+constexpr auto outputBoxClass = editClassName(L"QuorvelText");
 
 } // namespace
 
 std::u16string toU16(const wchar_t* text, size_t length) {
     std::u16string s(length, u'\0');
     if (length) std::memcpy(s.data(), text, length * sizeof(wchar_t));
+    return s;
+}
+
+std::wstring toWide(std::u16string_view text) {
+    std::wstring s(text.size(), L'\0');
+    if (!text.empty()) std::memcpy(s.data(), text.data(), text.size() * sizeof(wchar_t));
     return s;
 }
 
@@ -78,14 +82,11 @@ int FontMeasure::measure(char32_t c) const {
     } else {
         units[0] = static_cast<wchar_t>(c);
     }
-    HDC dc = GetDC(hwnd_);
-    if (!dc) return 0;
+    const WindowDc window(hwnd_);
+    if (!window.dc()) return 0;
     SIZE size{};
-    {
-        SelectedObject selected(dc, fontOrStock(font_));
-        GetTextExtentPoint32W(dc, units, n, &size);
-    }
-    ReleaseDC(hwnd_, dc);
+    const SelectedObject selected(window.dc(), fontOrStock(font_));
+    GetTextExtentPoint32W(window.dc(), units, n, &size);
     return size.cx;
 }
 
@@ -95,8 +96,7 @@ CreateArgs OutputBox::createArgs() const {
     // No horizontal scrolling: long lines wrap.
     DWORD style = WS_TABSTOP | (spec->align == layout::Align::Centre ? ES_CENTER : ES_LEFT) | ES_MULTILINE |
                   ES_WANTRETURN | ES_AUTOVSCROLL;
-    // The class name ends in "Edit" so a skin frames it like the system's edit boxes.
-    return {.className = L"QuorvelTextEdit",
+    return {.className = outputBoxClass.data(),
             .ownClass = true,
             .classStyle = CS_DBLCLKS,
             .cursor = IDC_IBEAM,
@@ -122,6 +122,12 @@ void OutputBox::describe(AccessibleFacts& facts) const {
 // A read-only box still selects, copies and scrolls; only the program changes its text.
 bool OutputBox::readOnly() const { return (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
 
+RECT OutputBox::clientRect() const {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
 void OutputBox::notifyParent(WORD code) const {
     SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
 }
@@ -129,14 +135,11 @@ void OutputBox::notifyParent(WORD code) const {
 // The line height and wrap width for the present font and size.
 void OutputBox::measureFont() {
     TEXTMETRICW tm{};
-    if (HDC dc = GetDC(hwnd)) {
-        {
-            SelectedObject selected(dc, fontOrStock(font));
-            GetTextMetricsW(dc, &tm);
-        }
-        ReleaseDC(hwnd, dc);
+    if (const WindowDc window(hwnd); window.dc()) {
+        const SelectedObject selected(window.dc(), fontOrStock(font));
+        GetTextMetricsW(window.dc(), &tm);
     }
-    const RECT r = clientRectOf(hwnd);
+    const RECT r = clientRect();
     view_.setMetrics({.lineHeight = std::max<int>(1, tm.tmHeight),
                       .marginX = marginX(),
                       .marginTop = marginTop(),
@@ -198,36 +201,6 @@ void OutputBox::scrollBy(long lines) {
     refresh();
 }
 
-// ---- clipboard --------------------------------------------------------------
-
-void OutputBox::copy() {
-    if (editor_.hasSelection()) putTextOnClipboard(hwnd, toWide(editor_.selectedText()));
-}
-
-void OutputBox::cut() {
-    if (!editor_.hasSelection() || readOnly()) return;
-    // Nothing is taken out of the box unless it reached the clipboard.
-    if (!putTextOnClipboard(hwnd, toWide(editor_.selectedText()))) return;
-    edited(editor_.paste(u""));
-}
-
-void OutputBox::paste() {
-    if (readOnly()) return;
-    std::optional<std::wstring> text = textFromClipboard(hwnd);
-    if (!text) return;
-    edited(editor_.paste(toU16(text->data(), text->size())));
-}
-
-void OutputBox::clearSelection() {
-    if (!readOnly()) edited(editor_.paste(u""));
-}
-
-bool OutputBox::undo() {
-    if (readOnly() || !editor_.undo()) return false;
-    textChanged();
-    return true;
-}
-
 // ---- painting ---------------------------------------------------------------
 
 void OutputBox::drawLine(HDC dc, size_t index, int y, size_t selStart, size_t selEnd, int right, COLORREF fore,
@@ -284,169 +257,6 @@ void OutputBox::onPaint(HDC dc, const RECT& r) {
         const int y = view_.pointOf(editor_.lines()[i].start, i).y;
         if (y >= r.bottom) break;
         drawLine(dc, i, y, selStart, selEnd, r.right - marginX(), fore, back);
-    }
-}
-
-// ---- mouse --------------------------------------------------------------------
-
-void OutputBox::onButtonDown(int x, int y, bool shift) {
-    if (GetFocus() != hwnd) SetFocus(hwnd);
-    const textedit::View::Hit hit = view_.hit(x, y);
-    editor_.placeCaret(hit.line, hit.x, shift);
-    dragging_ = true;
-    SetCapture(hwnd);
-    SetTimer(hwnd, dragTimer, 50, nullptr);
-    caretMoved();
-}
-
-void OutputBox::onDrag(int x, int y) {
-    if (!dragging_) return;
-    const textedit::View::Hit hit = view_.hit(x, y);
-    editor_.placeCaret(hit.line, hit.x, true);
-    caretMoved();
-}
-
-void OutputBox::stopDragging() {
-    if (!dragging_) return;
-    dragging_ = false;
-    KillTimer(hwnd, dragTimer);
-    if (GetCapture() == hwnd) ReleaseCapture();
-}
-
-void OutputBox::onDragTimer() {
-    // Held above or below the box: the text scrolls a line at a time under the pointer.
-    POINT p;
-    GetCursorPos(&p);
-    ScreenToClient(hwnd, &p);
-    const RECT r = clientRectOf(hwnd);
-    if (p.y < 0 || p.y >= r.bottom) onDrag(p.x, p.y);
-}
-
-void OutputBox::onWheel(short delta) {
-    UINT perNotch = 3;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
-    if (perNotch == WHEEL_PAGESCROLL) perNotch = static_cast<UINT>(view_.visibleLines());
-    scrollBy(-static_cast<long>(delta) * static_cast<long>(perNotch) / WHEEL_DELTA);
-}
-
-// ---- keyboard -------------------------------------------------------------------
-
-bool OutputBox::onKeyDown(WPARAM key) {
-    const bool ctrl = keyDown(VK_CONTROL), shift = keyDown(VK_SHIFT);
-    auto go = [&](Move move) {
-        editor_.move(move, shift, view_.visibleLines());
-        caretMoved();
-    };
-    switch (key) {
-    case VK_LEFT: go(ctrl ? Move::WordLeft : Move::Left); return true;
-    case VK_RIGHT: go(ctrl ? Move::WordRight : Move::Right); return true;
-    case VK_UP: go(Move::Up); return true;
-    case VK_DOWN: go(Move::Down); return true;
-    case VK_HOME: go(ctrl ? Move::Start : Move::LineStart); return true;
-    case VK_END: go(ctrl ? Move::End : Move::LineEnd); return true;
-    case VK_PRIOR: go(Move::PageUp); return true;
-    case VK_NEXT: go(Move::PageDown); return true;
-    case VK_DELETE:
-        if (readOnly()) return true;
-        if (shift) cut();
-        else edited(editor_.deleteForward(ctrl));
-        return true;
-    case VK_INSERT:
-        if (ctrl) copy();
-        else if (shift) paste();
-        return true;
-    default: return false;
-    }
-}
-
-void OutputBox::onChar(wchar_t c) {
-    switch (c) {
-    case 0x01: editor_.selectAll(); caretMoved(); return; // Ctrl+A
-    case 0x03: copy(); return;                            // Ctrl+C
-    default: break;
-    }
-    if (readOnly()) return;
-    switch (c) {
-    case 0x16: paste(); return;                                 // Ctrl+V
-    case 0x18: cut(); return;                                   // Ctrl+X
-    case 0x1A: undo(); return;                                  // Ctrl+Z
-    case 0x08: edited(editor_.deleteBackward(false)); return;
-    case 0x7F: edited(editor_.deleteBackward(true)); return; // Ctrl+Backspace
-    case L'\r':
-    case L'\n': edited(editor_.type(u"\r\n")); return;
-    default: break;
-    }
-    if (c < 0x20 && c != L'\t') return;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-        pendingHigh_ = c;
-        return;
-    }
-    char16_t units[2];
-    size_t n = 0;
-    if (c >= 0xDC00 && c <= 0xDFFF) {
-        if (!pendingHigh_) return;
-        units[n++] = static_cast<char16_t>(pendingHigh_);
-    }
-    pendingHigh_ = 0;
-    units[n++] = static_cast<char16_t>(c);
-    edited(editor_.type(std::u16string_view(units, n)));
-}
-
-// ---- context menu ---------------------------------------------------------------
-
-void OutputBox::onContextMenu(LPARAM at) {
-    enum MenuCommand : UINT { cmdUndo = 1, cmdCut, cmdCopy, cmdPaste, cmdDelete, cmdSelectAll, cmdFirstBound };
-    if (GetFocus() != hwnd) SetFocus(hwnd);
-    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    if (at == -1) {
-        // From the keyboard: at the caret.
-        const textedit::View::Point caret = view_.caretPoint();
-        p = {caret.x, caret.y};
-        ClientToScreen(hwnd, &p);
-    }
-    HMENU menu = CreatePopupMenu();
-    if (!menu) return;
-    const bool selected = editor_.hasSelection();
-    const bool editable = !readOnly();
-    auto add = [&](UINT id, const wchar_t* caption, bool enabled) {
-        AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
-    };
-    add(cmdUndo, L"撤消(&U)", editable && editor_.canUndo());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(cmdCut, L"剪切(&T)", editable && selected);
-    add(cmdCopy, L"复制(&C)", selected);
-    add(cmdPaste, L"粘贴(&P)",
-        editable && (IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT)));
-    add(cmdDelete, L"删除(&D)", editable && selected);
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(cmdSelectAll, L"全选(&A)", !editor_.text().empty());
-    // The program's commands on the code in the box: the rows bound to it
-    // with a menu item, in the table's order; "撤消设置" only while the box
-    // keeps settings to put back.
-    const std::span<const bindings::Binding> commands = bindings();
-    bool separated = false;
-    for (UINT i = 0; i < commands.size(); ++i) {
-        const bindings::Binding& command = commands[i];
-        if (command.menuItem.empty()) continue;
-        if (command.event == bindings::Event::UndoSettings && !undoOffered(spec->name)) continue;
-        if (!separated) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        separated = true;
-        add(cmdFirstBound + i, widen(command.menuItem).c_str(), true);
-    }
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, hwnd, nullptr));
-    DestroyMenu(menu);
-    switch (chosen) {
-    case cmdUndo: undo(); break;
-    case cmdCut: cut(); break;
-    case cmdCopy: copy(); break;
-    case cmdPaste: paste(); break;
-    case cmdDelete: clearSelection(); break;
-    case cmdSelectAll: editor_.selectAll(); caretMoved(); break;
-    default:
-        if (chosen >= cmdFirstBound && chosen < cmdFirstBound + commands.size())
-            fire(commands[chosen - cmdFirstBound].event);
-        break;
     }
 }
 

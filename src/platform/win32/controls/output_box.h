@@ -4,8 +4,9 @@
 // this box wraps in one pass (text_edit.h) and only draws the lines in view.
 // It answers the edit-control messages that programs and tests use
 // (output_box_messages.cpp: text, selection, line count, undo, read-only),
-// and keeps the usual keys, mouse selection, clipboard and context menu.
-// Screen readers hear of its text changes and caret moves.
+// and keeps the usual keys and mouse selection (output_box_input.cpp), and
+// clipboard and context menu (output_box_menu.cpp). Screen readers hear of
+// its text changes and caret moves.
 #pragma once
 
 #include "platform/text_edit.h"
@@ -53,10 +54,13 @@ protected:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    static constexpr UINT_PTR dragTimer = 1;
+
     // The edit-control messages (output_box_messages.cpp).
     LRESULT onEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool readOnly() const;
+    RECT clientRect() const;
     void notifyParent(WORD code) const;
     void measureFont();
     void placeCaret();
@@ -66,14 +70,22 @@ private:
     void edited(bool changed);
     void scrollBy(long lines);
 
+    // The commands and the context menu (output_box_menu.cpp).
     void copy();
     void cut();
     void paste();
     void clearSelection();
     bool undo();
+    void onContextMenu(LPARAM at);
+    POINT menuPoint(LPARAM at) const;
+    void addEditingItems(HMENU menu) const;
+    void addBoundItems(HMENU menu) const;
+    void runMenuCommand(UINT command);
 
     void drawLine(HDC dc, std::size_t index, int y, std::size_t selStart, std::size_t selEnd, int right,
                   COLORREF fore, COLORREF back);
+
+    // Mouse and keys (output_box_input.cpp).
     void onButtonDown(int x, int y, bool shift);
     void onDrag(int x, int y);
     void stopDragging();
@@ -81,7 +93,7 @@ private:
     void onWheel(short delta);
     bool onKeyDown(WPARAM key);
     void onChar(wchar_t c);
-    void onContextMenu(LPARAM at);
+
     void onSetFocus();
     void onKillFocus();
     void setFont(HFONT newFont, bool redraw);
@@ -99,5 +111,6 @@ private:
 };
 
 std::u16string toU16(const wchar_t* text, std::size_t length);
+std::wstring toWide(std::u16string_view text);
 
 } // namespace win32

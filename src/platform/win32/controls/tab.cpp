@@ -60,7 +60,7 @@ struct Tab final : ControlWindow {
         if (routeChildMessage(message, wParam, lParam, result)) return true;
         if (message == WM_MOUSEMOVE) {
             TCHITTESTINFO hit{{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0};
-            if (SendMessageW(hwnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) fireWindowMouseMoved();
+            if (SendMessageW(hwnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) pointerOverBareArea();
         }
         return false;
     }

@@ -1,7 +1,6 @@
 // TransLabel: text drawn over whatever lies below it (the page, and the tiles
 // under it), optionally with a white relief copy.
 #include "platform/win32/controls/control.h"
-#include "platform/win32/controls/shape_box.h"
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
@@ -49,7 +48,7 @@ struct TransLabel final : ControlWindow {
     // bare page area, where the window's own mouse event fires.
     bool onMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
         if (!spec->status || message != WM_MOUSEMOVE) return false;
-        fireWindowMouseMoved();
+        pointerOverBareArea();
         result = 0;
         return true;
     }
@@ -84,24 +83,27 @@ struct TransLabel final : ControlWindow {
         RECT mine;
         GetWindowRect(hwnd, &mine);
         // A label wholly on a tile (the preview's captions) needs nothing of the page.
-        const ShapeBox* covering = nullptr;
+        const ControlWindow* covering = nullptr;
         forEachOverlappingSibling(*this, Stacking::Below, layout::Kind::ShapeBox,
                                   [&](ControlWindow& tile, const RECT& overlap) {
                                       if (!EqualRect(&overlap, &mine)) return true;
-                                      covering = static_cast<const ShapeBox*>(&tile);
+                                      covering = &tile;
                                       return false;
                                   });
         if (covering && IsWindowVisible(covering->hwnd)) {
-            fillRect(dc, client, covering->backColour);
-            return;
+            if (const std::optional<Colour> fill = covering->fillColour()) {
+                fillRect(dc, client, *fill);
+                return;
+            }
         }
         paintParentBackground(dc, client);
         forEachOverlappingSibling(*this, Stacking::Below, layout::Kind::ShapeBox,
                                   [&](ControlWindow& tile, const RECT& overlap) {
-                                      if (!IsWindowVisible(tile.hwnd)) return true;
+                                      const std::optional<Colour> fill = tile.fillColour();
+                                      if (!fill || !IsWindowVisible(tile.hwnd)) return true;
                                       RECT local = overlap;
                                       OffsetRect(&local, -mine.left, -mine.top);
-                                      fillRect(dc, local, static_cast<const ShapeBox&>(tile).backColour);
+                                      fillRect(dc, local, *fill);
                                       return true;
                                   });
     }
