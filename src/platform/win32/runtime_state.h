@@ -1,7 +1,9 @@
 // Everything the running program holds in the form runtime, in one object:
 // made by runProgram for the program's life and reached through theRuntime().
-// File statics elsewhere in the runtime are constants or caches of what the
-// system says once (the system's DPI, resolved library functions).
+// File statics elsewhere in the runtime are constants, caches of what the
+// system says once (the system's DPI, loaded libraries and resolved library
+// functions) and the profiler's own tallies, which only tests and benchmarks
+// ask for. The skin engine keeps its own state.
 #pragma once
 
 #include "platform/bindings.h"
