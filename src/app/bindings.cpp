@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/handlers.h"
+#include "env/links.h"
 #include "ui/control_names.h"
 #include "ui/texts.h"
 
@@ -9,8 +10,9 @@ namespace bindings {
 
 namespace {
 using enum Event;
-// A box's commands are listed on its menu in this order.
-constexpr Binding table[] = {
+// A box's commands are listed on its menu in this order. A row that opens a
+// web page names the address its handler opens, for a screen reader to read.
+const Binding table[] = {
     {ui::mainWindow, Created, startWindowServices},
     {ui::mainWindow, MouseMoved, resetPreviewTiles},
     {ui::allCatsPreviewTile, MouseMoved, highlightPreviewTile},
@@ -31,12 +33,12 @@ constexpr Binding table[] = {
     {ui::backgroundCssBox, OpenFromFile, openCodeFromFile, texts::openFromFileItem},
     {ui::backgroundCssBox, UndoSettings, undoSettings, texts::undoSettingsItem},
     {ui::backgroundCssBox, FileDropped, openDroppedFile},
-    {ui::shopButton, Clicked, openShopPage},
-    {ui::shopBanner, LeftButtonDown, openShopPage},
-    {ui::contactButton, Clicked, openContactPage},
-    {ui::contactLink, LeftButtonDown, openContactPage},
-    {ui::forumBanner, LeftButtonDown, openForumPage},
-    {ui::updateLink, LeftButtonDown, openUpdatePage},
+    {ui::shopButton, Clicked, openShopPage, {}, shopPageAddress},
+    {ui::shopBanner, LeftButtonDown, openShopPage, {}, shopPageAddress},
+    {ui::contactButton, Clicked, openContactPage, {}, contactPageAddress},
+    {ui::contactLink, LeftButtonDown, openContactPage, {}, contactPageAddress},
+    {ui::forumBanner, LeftButtonDown, openForumPage, {}, forumPageAddress},
+    {ui::updateLink, LeftButtonDown, openUpdatePage, {}, updatePageAddress},
 };
 } // namespace
 

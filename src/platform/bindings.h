@@ -26,6 +26,10 @@ struct Binding {
     // A command's item on the control's menu, with its access key; empty for
     // events that are not menu commands.
     std::string_view menuItem = {};
+    // The web address the handler opens; empty for a row that opens none. A
+    // drawn control bound so is a link to a screen reader, with that address
+    // as its value.
+    std::string_view opens = {};
 };
 
 // nullptr when the pair is unbound.

@@ -79,11 +79,18 @@ constexpr Control integerBox(const char* name, int x, int y, int id, int limit) 
     c.integerLimit = limit;
     return c;
 }
+// A picture, with what it shows said in a sentence for a screen reader. An
+// instruction picture is named by its caption, a banner by what it advertises.
 constexpr Control picture(const char* name, const char* parent, int page, int x, int y, int w, int h, int id,
-                          Picture pic, bool stretch) {
+                          Picture pic, bool stretch, const char* shows) {
     Control c{name, Kind::PicBox, parent, page, x, y, w, h, id};
     c.picture = pic;
     c.stretch = stretch;
+    c.description = shows;
+    return c;
+}
+constexpr Control named(Control c, const char* spokenName) {
+    c.accessibleName = spokenName;
     return c;
 }
 constexpr Control groupBox(const char* name, int page, int x, int y, int w, int h, int id, const char* caption) {
@@ -111,7 +118,8 @@ constexpr Control describedControl() {
 
 constexpr Control table[] = {
     {mainWindowName, Kind::Window, "", 0, 50, 50, 764, 533, 0, mainWindowTitle},
-    {tabControlName, Kind::Tab, mainWindowName, 0, 0, 0, 760, 512, 1000},
+    // Its tabs carry the pages' captions; the list of them is named here.
+    named({tabControlName, Kind::Tab, mainWindowName, 0, 0, 0, 760, 512, 1000}, "功能页面"),
 
     // Page 1, on the tab control.
     withCursor(hint("透明标签29", tabControlName, 1, 704, 488, 48, 16, 1101, "检查更新", red), Cursor::Hand),
@@ -122,7 +130,9 @@ constexpr Control table[] = {
     outputBox("编辑框1", 1, 400, 120, 240, 344, 1106, "导航CSS代码"),
     button("按钮1", tabControlName, 1, 656, 384, 1107, "CSS生成"),
     button("按钮2", tabControlName, 1, 656, 432, 1108, "一键复制"),
-    {"分组框1", Kind::GroupBox, tabControlName, 1, 8, 24, 744, 456, 1109, "", blue, groupCaptionFont, Align::Centre},
+    // No caption on the form; a screen reader names the group by what it holds.
+    named({"分组框1", Kind::GroupBox, tabControlName, 1, 8, 24, 744, 456, 1109, "", blue, groupCaptionFont, Align::Centre},
+          "导航样式设置"),
 
     // Inside "分组框1", in layout (and stacking) order.
     tileLabel("透明标签26", 536, 56, 1201, "三级分类"),
@@ -190,14 +200,20 @@ constexpr Control table[] = {
     hint("透明标签35", tabControlName, 2, 328, 384, 264, 16, 2104, "注：输入需要置固定背景的图片", orangeBrown),
     hint("透明标签34", tabControlName, 2, 328, 328, 416, 16, 2105,
          "图片地址：                                         最佳尺寸1920*950px", orangeBrown),
-    edit("编辑框6", tabControlName, 2, 328, 352, 416, 24, 2106, ""),
+    labelled(edit("编辑框6", tabControlName, 2, 328, 352, 416, 24, 2106, ""), "透明标签34"),
     hint("透明标签33", tabControlName, 2, 168, 208, 152, 16, 2107, "代码放在导航-显示设置区→", orangeBrown),
-    picture("图片框3", tabControlName, 2, 328, 24, 424, 288, 2108, Picture::C, true),
+    labelled(picture("图片框3", tabControlName, 2, 328, 24, 424, 288, 2108, Picture::C, true,
+                     "导航对话框的“显示设置”标签页用红框标出，文本区里一条固定背景代码下划红线，上方写着“把代码放在这里”"),
+             "透明标签33"),
     hint("透明标签32", tabControlName, 2, 24, 264, 256, 16, 2109, "↓页面设置-页面背景色取消显示-背景图设置无",
          orangeBrown),
     hint("透明标签30", tabControlName, 2, 24, 208, 64, 16, 2110, "↑样式管理", orangeBrown),
-    picture("图片框2", tabControlName, 2, 8, 288, 304, 200, 2111, Picture::B, true),
-    picture("图片框1", tabControlName, 2, 8, 24, 304, 176, 2112, Picture::A, true),
+    labelled(picture("图片框2", tabControlName, 2, 8, 288, 304, 200, 2111, Picture::B, true,
+                     "“页面设置”面板：“页面背景色”的“显示”勾选框标为取消勾选，“背景图”上传处标为不设置、留空，“保存”按钮已框出"),
+             "透明标签32"),
+    labelled(picture("图片框1", tabControlName, 2, 8, 24, 304, 176, 2112, Picture::A, true,
+                     "装修后台的装修菜单已展开，“样式管理”一项用红框标出"),
+             "透明标签30"),
 
     // Page 3, on the tab control.
     groupBox("分组框3", 3, 16, 48, 728, 232, 3101, "友情链接"),
@@ -205,8 +221,8 @@ constexpr Control table[] = {
 
     // Inside "分组框3".
     withCursor(hint("透明标签36", "分组框3", 0, 632, 208, 96, 16, 3201, "我要出现在这里?", purple), Cursor::Help),
-    picture("图片框5", "分组框3", 0, 16, 24, 88, 31, 3202, Picture::D, false),
-    picture("图片框4", "分组框3", 0, 16, 64, 88, 31, 3203, Picture::E, false),
+    named(picture("图片框5", "分组框3", 0, 16, 24, 88, 31, 3202, Picture::D, false, "横幅：店铺设计论坛"), "店铺设计论坛"),
+    named(picture("图片框4", "分组框3", 0, 16, 64, 88, 31, 3203, Picture::E, false, "横幅：作者店铺"), "作者店铺"),
 
     // Inside "分组框2".
     describedControl(),

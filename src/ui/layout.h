@@ -63,6 +63,8 @@ struct Control {
     // it on the form, or a name of its own where no label on the form says it.
     const char* labelledBy = nullptr;     // a TransLabel
     const char* accessibleName = nullptr;
+    // PicBox: what the picture shows, in a short sentence, for a screen reader.
+    const char* description = nullptr;
     // TransLabel: a line the program writes (what a command did), empty at
     // the start; a screen reader reads it as static text named by what it says.
     bool status = false;

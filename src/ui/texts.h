@@ -106,4 +106,12 @@ inline constexpr std::string_view fromScreenItem = "屏幕取色";
 inline constexpr std::string_view moreColoursItem = "其它颜色...";
 inline constexpr std::string_view colourDialogUnavailable = "无法打开颜色对话框：系统的 comdlg32.dll 无法载入。颜色未改变。";
 
+// What a screen reader is told beyond the controls' own texts: a preview
+// tile's name ("预览：一级分类，背景 #e4393c，文字 #ffffff") and what a
+// link's default action does.
+inline constexpr std::string_view previewTileBefore = "预览：";
+inline constexpr std::string_view previewTileBackground = "，背景 ";
+inline constexpr std::string_view previewTileText = "，文字 ";
+inline constexpr std::string_view openLinkAction = "打开";
+
 } // namespace texts

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 
 TEST(Links, EachBoundControlOpensItsAddressThroughTheShell) {
@@ -24,6 +26,18 @@ TEST(Links, EachBoundControlOpensItsAddressThroughTheShell) {
         {"按钮4", Event::Clicked, contact},       {"透明标签36", Event::LeftButtonDown, contact},
         {"图片框5", Event::LeftButtonDown, forum}, {"透明标签29", Event::LeftButtonDown, update},
     };
+    // The address a row names for a screen reader is the one its handler
+    // opens, and only these rows name one.
+    size_t rowsNamingAnAddress = 0;
+    for (const bindings::Binding& row : bindings::all()) {
+        if (row.opens.empty()) continue;
+        ++rowsNamingAnAddress;
+        const Case* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case& k) { return row.control == k.control && row.event == k.event; });
+        ASSERT_NE(c, std::end(cases)) << row.control << " names an address but is no link";
+        EXPECT_EQ(row.opens, c->address) << c->control;
+    }
+    EXPECT_EQ(rowsNamingAnAddress, std::size(cases));
     for (const Case& c : cases) {
         host::HostForm form;
         bindings::Handler handler = bindings::find(c.control, c.event);

@@ -3,6 +3,7 @@
 // input with SendInput, reading texts, rectangles, styles, cursors and pixels.
 #pragma once
 
+#include "accessibility.h"
 #include "clock.h"
 #include "process.h"
 #include "profile.h"
@@ -183,59 +184,6 @@ bool pickNamedColour(HWND picker, int index);
 bool pickColourInDialog(DWORD pid, HWND picker, COLORREF colour);
 // The colour in the middle of a picker's swatch, left of its drop-down arrow.
 COLORREF swatchColour(HWND picker);
-
-// --- What a screen reader gets, asked from this process --------------------
-
-// A control's client-area object as a screen reader reads it through Active
-// Accessibility: AccessibleObjectFromWindow, then the name, value, role and
-// state of the object itself. `result` is the first failure, or S_OK.
-struct AccessibleReading {
-    HRESULT result = E_FAIL;
-    std::string name, value; // empty where the object has none
-    long role = 0;
-    long state = 0;
-};
-AccessibleReading readAccessible(HWND control);
-
-
-// The WinEvents that one process raises, received out of context as a screen
-// reader receives them. They arrive as messages of this thread, which the
-// waits pump; one log at a time.
-class WinEventLog {
-public:
-    explicit WinEventLog(DWORD pid);
-    ~WinEventLog();
-    WinEventLog(const WinEventLog&) = delete;
-    WinEventLog& operator=(const WinEventLog&) = delete;
-    bool hooked() const { return hook_ != nullptr; }
-    // Waits until such an event has come since the log began or was cleared.
-    bool waitFor(DWORD event, HWND window, LONG object, int timeoutMs = 5000);
-    // Takes in what comes within the time, then counts such events since the
-    // log began or was cleared.
-    int countAfter(int ms, DWORD event, HWND window, LONG object);
-    void clear();
-
-    struct Event {
-        DWORD event;
-        HWND window;
-        LONG object;
-    };
-
-private:
-    int count(DWORD event, HWND window, LONG object) const;
-    HWINEVENTHOOK hook_ = nullptr;
-    std::vector<Event> events_;
-    static void CALLBACK received(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD);
-    static WinEventLog* active_;
-};
-
-// The caret of the thread that owns the window: the window it is in (nullptr
-// when that thread has none) and its rectangle in that window's client area.
-struct CaretPlace {
-    HWND window = nullptr;
-    RECT rect{};
-};
-CaretPlace caretOf(HWND window);
 
 // Replaces the clipboard's contents with the text as CF_UNICODETEXT only.
 void setClipboardUnicode(const std::wstring& text);

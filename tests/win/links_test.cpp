@@ -4,6 +4,8 @@
 // show as "trim" lines in the runtime's trace.
 #include "driver.h"
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -141,6 +143,43 @@ TEST(Links, ButtonsOpenOnTheReleaseOverThemAndShareTheirAddresses) {
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[2], all[0]);
     EXPECT_EQ(all[3], all[1]);
+}
+
+TEST(Links, AScreenReaderReadsEachLinkAndOpensItsPageByTheDefaultAction) {
+    BrowserLog log;
+    ASSERT_TRUE(log.configured());
+    App app;
+    ASSERT_TRUE(app.started());
+    struct Case {
+        int page;
+        const char* control;
+        const char* name;
+        const char* address;
+    } cases[] = {{1, "透明标签29", "检查更新", updatePage},
+                 {3, "图片框4", "作者店铺", shopPage},
+                 {3, "图片框5", "店铺设计论坛", forumPage},
+                 {3, "透明标签36", "我要出现在这里?", contactPage}};
+    size_t opened = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        switchToPage(app, c.page);
+        HWND link = app.control(c.control);
+        const AccessibleReading r = readAccessible(link);
+        ASSERT_EQ(r.result, S_OK);
+        EXPECT_EQ(r.role, ROLE_SYSTEM_LINK);
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_EQ(r.value, c.address);
+        EXPECT_EQ(r.defaultAction, "打开");
+        EXPECT_EQ(r.state & STATE_SYSTEM_LINKED, STATE_SYSTEM_LINKED);
+        EXPECT_EQ(doDefaultAction(link), S_OK);
+        const std::vector<std::string> seen = log.awaitCount(opened + 1, 300);
+        ASSERT_EQ(seen.size(), ++opened);
+        EXPECT_TRUE(isAddress(seen.back(), c.address));
+    }
+    // Text that is no link has no action, and opens nothing.
+    switchToPage(app, 1);
+    EXPECT_EQ(doDefaultAction(app.control("透明标签31")), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(log.awaitCount(opened + 1, 0).size(), opened);
 }
 
 TEST(Links, ADoubleClickOpensOnce) {

@@ -38,8 +38,8 @@ HRESULT textResult(const std::wstring& text, BSTR* out) {
 // and hands everything else on.
 class ControlAccessible final : public IAccessible, public IOleWindow {
 public:
-    ControlAccessible(HWND window, DescribeWindow describe, IAccessible* standard)
-        : window_(window), describe_(describe), standard_(standard) {}
+    ControlAccessible(HWND window, DescribeWindow describe, ActOnWindow act, IAccessible* standard)
+        : window_(window), describe_(describe), act_(act), standard_(standard) {}
     ControlAccessible(const ControlAccessible&) = delete;
     ControlAccessible& operator=(const ControlAccessible&) = delete;
 
@@ -97,7 +97,34 @@ public:
         if (!value) return E_POINTER;
         AccessibleFacts facts;
         if (!describe_(window_, facts)) return gone(value);
+        if (facts.nameOnly) return standard_->get_accValue(child, value);
         return textResult(facts.value, value);
+    }
+    STDMETHODIMP get_accDescription(VARIANT child, BSTR* description) override {
+        if (!isSelf(child)) return standard_->get_accDescription(child, description);
+        if (!description) return E_POINTER;
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return gone(description);
+        if (facts.nameOnly) return standard_->get_accDescription(child, description);
+        return textResult(facts.description, description);
+    }
+    STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* action) override {
+        if (!isSelf(child)) return standard_->get_accDefaultAction(child, action);
+        if (!action) return E_POINTER;
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return gone(action);
+        if (facts.nameOnly) return standard_->get_accDefaultAction(child, action);
+        return textResult(facts.defaultAction, action);
+    }
+    // The action runs later, on the control's own thread: a client waits for
+    // this call, and the action may show a window of its own.
+    STDMETHODIMP accDoDefaultAction(VARIANT child) override {
+        if (!isSelf(child)) return standard_->accDoDefaultAction(child);
+        AccessibleFacts facts;
+        if (!describe_(window_, facts)) return E_FAIL;
+        if (facts.nameOnly) return standard_->accDoDefaultAction(child);
+        if (facts.defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+        return act_(window_) ? S_OK : E_FAIL;
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
         if (!isSelf(child)) return standard_->get_accRole(child, role);
@@ -105,6 +132,7 @@ public:
         *role = VARIANT{}; // VT_EMPTY, as VariantInit leaves it
         AccessibleFacts facts;
         if (!describe_(window_, facts)) return E_FAIL;
+        if (facts.nameOnly) return standard_->get_accRole(child, role);
         role->vt = VT_I4;
         role->lVal = facts.role;
         return S_OK;
@@ -122,9 +150,6 @@ public:
     STDMETHODIMP get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
     STDMETHODIMP get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
     STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override { return standard_->get_accChild(child, out); }
-    STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
-        return standard_->get_accDescription(child, out);
-    }
     STDMETHODIMP get_accHelp(VARIANT child, BSTR* out) override { return standard_->get_accHelp(child, out); }
     STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
         return standard_->get_accHelpTopic(file, child, topic);
@@ -134,9 +159,6 @@ public:
     }
     STDMETHODIMP get_accFocus(VARIANT* out) override { return standard_->get_accFocus(out); }
     STDMETHODIMP get_accSelection(VARIANT* out) override { return standard_->get_accSelection(out); }
-    STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
-        return standard_->get_accDefaultAction(child, out);
-    }
     STDMETHODIMP accSelect(LONG flags, VARIANT child) override { return standard_->accSelect(flags, child); }
     STDMETHODIMP accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
         return standard_->accLocation(left, top, width, height, child);
@@ -145,7 +167,6 @@ public:
         return standard_->accNavigate(direction, start, end);
     }
     STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* out) override { return standard_->accHitTest(x, y, out); }
-    STDMETHODIMP accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
     STDMETHODIMP put_accName(VARIANT child, BSTR name) override { return standard_->put_accName(child, name); }
     STDMETHODIMP put_accValue(VARIANT child, BSTR value) override { return standard_->put_accValue(child, value); }
 
@@ -160,13 +181,15 @@ private:
 
     HWND window_;
     DescribeWindow describe_;
+    ActOnWindow act_;
     IAccessible* standard_;
     LONG references_ = 1;
 };
 
 } // namespace
 
-bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow describe, LRESULT& result) {
+bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow describe, ActOnWindow act,
+                     LRESULT& result) {
     // The object ID arrives as a 32-bit value, which a 64-bit lParam may not sign-extend.
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
     // oleacc is loaded at the first question a client asks; without it the
@@ -179,7 +202,7 @@ bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow d
     IAccessible* standard = nullptr;
     if (FAILED(createStandard(window, OBJID_CLIENT, iidAccessible(), reinterpret_cast<void**>(&standard))))
         return false;
-    auto* object = new (std::nothrow) ControlAccessible(window, describe, standard);
+    auto* object = new (std::nothrow) ControlAccessible(window, describe, act, standard);
     if (!object) {
         standard->Release();
         return false;
@@ -191,6 +214,8 @@ bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, DescribeWindow d
 }
 
 void announceValueChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
+
+void announceNameChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
 
 void announceStateChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
 

@@ -6,8 +6,10 @@
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
+#include "ui/texts.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <map>
 #include <set>
@@ -31,9 +33,14 @@ bool describeControl(HWND hwnd, AccessibleFacts& facts) {
     return true;
 }
 
+bool actOnControl(HWND hwnd) {
+    const ControlWindow* c = IsWindow(hwnd) ? controlOf(hwnd) : nullptr;
+    return c && c->startDefaultAction();
+}
+
 // WM_GETOBJECT for a kind that describes itself; any other is left to the system.
 bool answerAccessibility(const ControlWindow& c, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return c.describesItself() && answerGetObject(c.hwnd, wParam, lParam, describeControl, result);
+    return c.describesItself() && answerGetObject(c.hwnd, wParam, lParam, describeControl, actOnControl, result);
 }
 
 bool hasNonClientArea(HWND hwnd) {
@@ -95,6 +102,24 @@ bool ControlWindow::handles(bindings::Event event) const {
 void ControlWindow::fire(bindings::Event event) const {
     for (const bindings::Binding& row : bindings_)
         if (row.event == event) return row.handler(theForm(), spec->name);
+}
+
+const bindings::Binding* ControlWindow::link() const {
+    for (const bindings::Binding& row : bindings_)
+        if (row.event == bindings::Event::LeftButtonDown && !row.opens.empty()) return &row;
+    return nullptr;
+}
+
+void ControlWindow::describeAsLink(AccessibleFacts& facts, std::wstring name) const {
+    facts.name = std::move(name);
+    facts.role = ROLE_SYSTEM_LINK;
+    facts.states = STATE_SYSTEM_LINKED;
+    if (const bindings::Binding* row = link()) facts.value = widen(row->opens);
+    facts.defaultAction = widen(texts::openLinkAction);
+}
+
+bool ControlWindow::startDefaultAction() const {
+    return link() && PostMessageW(hwnd, DeferredDefaultAction, 0, 0) != FALSE;
 }
 
 void ControlWindow::create(HWND parent) {
@@ -259,6 +284,8 @@ LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PRINTCLIENT: return 0;
     case WM_MOUSEMOVE: fire(bindings::Event::MouseMoved); return 0;
     case WM_LBUTTONDOWN: fire(bindings::Event::LeftButtonDown); return 0;
+    // A link opened by a screen reader opens as a press of the button does.
+    case DeferredDefaultAction: fire(bindings::Event::LeftButtonDown); return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT && spec->cursor != layout::Cursor::Arrow) {
             SetCursor(LoadCursorW(nullptr, spec->cursor == layout::Cursor::Hand ? IDC_HAND : IDC_HELP));

@@ -38,6 +38,9 @@ struct CreateArgs {
     bool withText = true; // the layout text becomes the window text
 };
 
+// Messages the runtime's own classes post to themselves.
+enum : UINT { DeferredDefaultAction = WM_USER + 1, DeferredNameCheck };
+
 class ControlWindow : public RuntimeWindow {
 public:
     explicit ControlWindow(const layout::Control& spec) : spec(&spec) {}
@@ -79,9 +82,24 @@ public:
     // A box where Return starts a new line, so the window's keyboard policy leaves Return to it.
     virtual bool keepsReturn() const { return false; }
     // What a screen reader is told of a kind the system cannot describe (a
-    // drawn one, the output box); the other kinds are left to the system.
+    // drawn one, the output box, an edit box named by a label); the other
+    // kinds are left to the system.
     virtual bool describesItself() const { return false; }
     virtual void describe(AccessibleFacts&) const {}
+    // Something this control's name is made of changed (a preview tile's
+    // colours): a screen reader hears of it once the change is complete.
+    virtual void nameMayHaveChanged() {}
+    // The colour its text is drawn in, for a kind that draws text (a label).
+    virtual std::optional<Colour> shownTextColour() const { return std::nullopt; }
+    // The row that makes this control a link: a press of the left button
+    // opens a web page. nullptr for any other control.
+    const bindings::Binding* link() const;
+    // A link as a screen reader is told it: named, the address as its value,
+    // opened by its default action as by a click.
+    void describeAsLink(AccessibleFacts& facts, std::wstring name) const;
+    // A screen reader asked for the default action: it runs once the client's
+    // call has returned (a posted message).
+    bool startDefaultAction() const;
     // The one colour a control fills its whole area with, which labels above
     // it show through (the preview tiles); none for a control drawn otherwise.
     virtual std::optional<Colour> fillColour() const { return std::nullopt; }

@@ -27,6 +27,16 @@ struct EditBox : ControlWindow {
     void onCreated() override {
         // No box but the integer boxes has a length limit (the default is about 32K).
         SendMessageW(hwnd, EM_SETLIMITTEXT, textedit::Editor::largestLimit, 0);
+        if (describesItself()) subclass();
+    }
+
+    // The system names an edit box by a static control in front of it; the
+    // label in front of this one is drawn by the runtime, so the name comes
+    // from the layout and the rest from the system.
+    bool describesItself() const override { return !layout::nameForScreenReader(*spec).empty(); }
+    void describe(AccessibleFacts& facts) const override {
+        facts.name = widen(layout::nameForScreenReader(*spec));
+        facts.nameOnly = true;
     }
 };
 

@@ -5,6 +5,8 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 namespace win32 {
@@ -20,6 +22,13 @@ struct GroupBox final : ControlWindow {
     }
 
     bool keepsPagePicture() const override { return true; }
+
+    // A grouping named by its caption, or, without one, by the name the layout gives it.
+    bool describesItself() const override { return true; }
+    void describe(AccessibleFacts& facts) const override {
+        facts.name = widen(*spec->text ? std::string_view(spec->text) : layout::nameForScreenReader(*spec));
+        facts.role = ROLE_SYSTEM_GROUPING;
+    }
 
     void onPaint(HDC dc, const RECT& rc) override {
         paintParentBackground(dc, rc);

@@ -6,6 +6,9 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/text.h"
+
+#include <oleacc.h>
 
 namespace win32 {
 
@@ -36,6 +39,20 @@ struct PicBox final : ControlWindow {
     int pictureWidth = 0, pictureHeight = 0;
 
     void prepareAhead() override { prepare(); }
+
+    // A graphic named by its caption and described by what it shows; a
+    // banner that opens a page is a link, named by what it advertises.
+    bool describesItself() const override { return true; }
+    void describe(AccessibleFacts& facts) const override {
+        if (link()) {
+            describeAsLink(facts, widen(layout::nameForScreenReader(*spec)));
+        } else {
+            facts.name = widen(layout::nameForScreenReader(*spec));
+            facts.role = ROLE_SYSTEM_GRAPHIC;
+            facts.states = STATE_SYSTEM_READONLY;
+        }
+        if (spec->description) facts.description = widen(spec->description);
+    }
 
     void prepare() {
         if (prepared) return;

@@ -33,6 +33,14 @@ struct Tab final : ControlWindow {
         subclass();
     }
 
+    // The system describes the tabs; the list of them has no text of its own
+    // to be named by, so the layout names it.
+    bool describesItself() const override { return !layout::nameForScreenReader(*spec).empty(); }
+    void describe(AccessibleFacts& facts) const override {
+        facts.name = widen(layout::nameForScreenReader(*spec));
+        facts.nameOnly = true;
+    }
+
     bool onNotify(const NMHDR& header, LRESULT& result) override {
         if (header.code != TCN_SELCHANGE) return false;
         showChosenPage();

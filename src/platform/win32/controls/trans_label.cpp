@@ -24,7 +24,13 @@ struct TransLabel final : ControlWindow {
     void setTextColour(Colour colour) override {
         textColour = colour;
         repaintNow();
+        // A tile's caption: the tile's name says its colour.
+        forEachOverlappingSibling(*this, Stacking::Below, layout::Kind::ShapeBox, [](ControlWindow& tile, const RECT&) {
+            tile.nameMayHaveChanged();
+            return true;
+        });
     }
+    std::optional<Colour> shownTextColour() const override { return textColour; }
 
     // A status line's new text: the window text too, so that it is read like
     // any label's, and a screen reader hears that the name changed.
@@ -35,10 +41,11 @@ struct TransLabel final : ControlWindow {
         if (spec->status) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
 
-    // A status line is read as static text named by what it says; the other
-    // labels are drawn for the eye only.
-    bool describesItself() const override { return spec->status; }
+    // Static text named by what it says (a status line too, as it changes);
+    // a label that opens a page is a link.
+    bool describesItself() const override { return true; }
     void describe(AccessibleFacts& facts) const override {
+        if (link()) return describeAsLink(facts, caption);
         facts.name = caption;
         facts.role = ROLE_SYSTEM_STATICTEXT;
         facts.states = STATE_SYSTEM_READONLY;
