@@ -1,5 +1,6 @@
-// The engine image and the skin table, embedded with their exact byte counts by
-// the assembler's .incbin, so NUL bytes and size are kept as they are.
+// The engine image and the skin table, packed by the build (packing.py) and
+// embedded with their exact byte counts by the assembler's .incbin; each is
+// unpacked when asked for.
 //
 // In the Windows builds the image is that build's velmora.dll padded with zeros.
 // The host build has no Windows library to carry: its image is a fixed stand-in of
@@ -9,7 +10,10 @@
 
 #include "skin_index.h"
 
+#include "packed.h"
+
 #include <iterator>
+#include <utility>
 
 #if defined(_WIN32)
 #define QUORVEL_RODATA ".section .rdata,\"dr\"\n"
@@ -35,20 +39,36 @@ extern "C" const std::uint8_t skinBlobEnd[] asm("quorvel_skin_blob_end");
 
 namespace skinData {
 
-std::span<const std::uint8_t> engineImage()
+namespace {
+
+std::vector<std::uint8_t> unpacked(std::span<const std::uint8_t> block, std::size_t size)
 {
-    return {engineImageStart, std::size_t(engineImageEnd - engineImageStart)};
+    auto bytes = packed::unpack(block, size);
+    return bytes && bytes->size() == size ? std::move(*bytes) : std::vector<std::uint8_t>{};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> engineImage()
+{
+    return unpacked({engineImageStart, std::size_t(engineImageEnd - engineImageStart)}, engineImageSize);
 }
 
 int skinCount() { return static_cast<int>(std::size(generated::entries)); }
 
-std::span<const std::uint8_t> skin(int number)
+std::vector<std::uint8_t> skin(int number)
 {
     if (number < 1 || number > skinCount()) return {};
     const auto& e = generated::entries[number - 1];
     std::size_t blobSize = std::size_t(skinBlobEnd - skinBlobStart);
-    if (e.offset > blobSize || e.size > blobSize - e.offset) return {};
-    return {skinBlobStart + e.offset, e.size};
+    if (e.offset > blobSize || e.packedSize > blobSize - e.offset) return {};
+    return unpacked({skinBlobStart + e.offset, e.packedSize}, e.size);
+}
+
+std::size_t storedOffset(int number)
+{
+    if (number < 1 || number > skinCount()) return std::size_t(-1);
+    return generated::entries[number - 1].offset;
 }
 
 } // namespace skinData

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(int number)
-{
-    auto s = skinData::skin(number);
-    return {s.begin(), s.end()};
-}
-
 TEST(SkinTable, EverySkinParsesWithItsSizeAndMagic)
 {
     std::set<std::string> names;
@@ -39,17 +33,17 @@ TEST(SkinTable, EverySkinParsesWithItsSizeAndMagic)
 
 TEST(SkinTable, SharedEntriesAreStoredOnceAndTheRestAreDistinct)
 {
-    EXPECT_EQ(bytesOf(35), bytesOf(2));
-    EXPECT_EQ(bytesOf(48), bytesOf(18));
-    EXPECT_EQ(skinData::skin(35).data(), skinData::skin(2).data());
-    EXPECT_EQ(skinData::skin(48).data(), skinData::skin(18).data());
+    EXPECT_EQ(skinData::skin(35), skinData::skin(2));
+    EXPECT_EQ(skinData::skin(48), skinData::skin(18));
+    EXPECT_EQ(skinData::storedOffset(35), skinData::storedOffset(2));
+    EXPECT_EQ(skinData::storedOffset(48), skinData::storedOffset(18));
 
     std::set<std::vector<std::uint8_t>> distinct;
-    std::set<const std::uint8_t*> stored;
+    std::set<std::size_t> stored;
     std::size_t total = 0;
     for (int n = 1; n <= 60; ++n) {
-        distinct.insert(bytesOf(n));
-        if (stored.insert(skinData::skin(n).data()).second) total += skinData::skin(n).size();
+        distinct.insert(skinData::skin(n));
+        if (stored.insert(skinData::storedOffset(n)).second) total += skinData::skin(n).size();
     }
     EXPECT_EQ(distinct.size(), 58u);
     EXPECT_EQ(stored.size(), 58u);

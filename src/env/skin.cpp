@@ -42,7 +42,7 @@ SkinOutcome applySkinFromUserFolder(Form& form, int entry) {
     if (!form.createFolder(folder)) return SkinOutcome::noEngine;
 
     const std::string engine = folder + "\\" + engineLibraryName;
-    const std::span<const std::uint8_t> image = skinData::engineImage();
+    const std::vector<std::uint8_t> image = skinData::engineImage();
     // Rewritten only when it differs: a second start keeps the library it
     // loaded before, which another running copy may still hold.
     if (!form.fileHolds(engine, image) && !form.writeFile(engine, image)) return SkinOutcome::noEngine;

@@ -11,6 +11,7 @@ loupe's cases of loupe_test.cpp, encoded the way loupe.cpp reads its input.
 The sixty skins are not here, as the build generates them (engine/skins.py);
 two small ones are, made from skin 1 without its note, padding and texture (one
 with a texture of 4 x 2), so that mutations land on the sections that matter.
+The unpacker's seeds are two skins packed as the build packs them (one cut short).
 """
 import os
 import re
@@ -183,3 +184,17 @@ def small_skins():
 
 
 write("skin_format", small_skins())
+
+
+def packed_skins():
+    """Skin 17's first 2,000 bytes and all of skin 41 (small: no texture), packed as the build packs them."""
+    sys.path.insert(0, os.path.join(root, "engine"))
+    import packing
+    import skins
+    looks = {row[0]: row for row in skins.LOOKS}
+    skin17 = skins.build(*looks[17], skins.SIZES[16])
+    skin41 = skins.build(*looks[41], skins.SIZES[40])
+    return [("skin-17-head", packing.pack(skin17[:2000])), ("skin-41", packing.pack(skin41))]
+
+
+write("packed", packed_skins())

@@ -13,7 +13,7 @@ namespace skinLook {
 
 const skinFormat::Skin& skin17() {
     static const skinFormat::Skin skin = [] {
-        std::span<const std::uint8_t> bytes = skinData::skin(17);
+        const std::vector<std::uint8_t> bytes = skinData::skin(17);
         skinFormat::Skin parsed;
         EXPECT_EQ(skinFormat::parse(bytes.data(), bytes.size(), parsed), skinFormat::Error::ok);
         return parsed;
@@ -61,9 +61,8 @@ bool captionInSkin17(HWND topLevel, int slack) {
 
 void expectSkinnedFromUserFolder(const driver::App& app, const prefix::UserSkinFolder& user,
                                  const std::wstring& handedSkinPath) {
-    std::span<const std::uint8_t> skin = skinData::skin(17);
     EXPECT_EQ(prefix::readFile(user.engine().c_str()), driver::programEngineImage());
-    EXPECT_EQ(prefix::readFile(user.skin().c_str()), std::vector<std::uint8_t>(skin.begin(), skin.end()));
+    EXPECT_EQ(prefix::readFile(user.skin().c_str()), skinData::skin(17));
     const std::vector<std::wstring> loaded = driver::modulePaths(app.processId(), L"velmora.dll");
     EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(),
                             [&](const std::wstring& p) { return lstrcmpiW(p.c_str(), user.engine().c_str()) == 0; }))

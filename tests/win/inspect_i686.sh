@@ -26,30 +26,32 @@ needle=$(printf 'DEFAULT_ICON' | iconv -t UTF-16LE | xxd -p | tr -d '\n')
 xxd -p "$rsrc" | tr -d '\n' | grep -qi "$needle" || fail "no DEFAULT_ICON resource"
 echo "ok: PE32 i386 GUI program, static runtime, icon group present"
 
-# The shipped file's size limit. The skins, the engine image and the resources
-# take about 1.45 MB of it and are stored as they are; the code must fit the rest.
+# The shipped file's size limit. The skins and the engine image are carried
+# packed (engine/packing.py); with the resources they take about 1.14 MB of it,
+# and the code must fit the rest.
 max_bytes=1800000
 bytes=$(stat -c %s "$exe")
 [ "$bytes" -le "$max_bytes" ] || fail "the program is $bytes bytes, more than $max_bytes"
 echo "ok: $bytes bytes, at most $max_bytes"
 
-# The skin engine it carries: a PE32 i386 library of exactly its fixed size with
-# 23 undecorated SkinH_ exports, stored byte for byte inside the program.
-image=${2:-}
+# The skin engine it carries: stored packed inside the program, and unpacked (by
+# the build's own reading of the format, not the program's) a PE32 i386 library
+# of exactly its fixed size with 23 undecorated SkinH_ exports.
+packed=${2:-}
 size=${3:-}
-if [ -n "$image" ]; then
-    [ "$(stat -c %s "$image")" = "$size" ] || fail "engine image is not $size bytes"
+if [ -n "$packed" ]; then
+    python3 -c "import sys; sys.exit(0 if open(sys.argv[2],'rb').read() in open(sys.argv[1],'rb').read() else 1)" "$exe" "$packed" \
+        || fail "the packed engine image is not inside the program"
     dll=$(mktemp --suffix=.dll)
-    cp "$image" "$dll"
+    python3 "$(dirname "$0")/../../engine/packing.py" unpack "$packed" "$dll" || fail "the packed engine image does not unpack"
+    [ "$(stat -c %s "$dll")" = "$size" ] || fail "engine image is not $size bytes"
     i686-w64-mingw32-objdump -f "$dll" | grep -q 'file format pei-i386' || fail "engine is not PE32 i386"
     exports=$(i686-w64-mingw32-objdump -p "$dll" | awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^[ \t]*\[/{print $NF} t&&/^$/{t=0}')
     rm -f "$dll"
     [ "$(grep -c '^SkinH_' <<<"$exports")" = 23 ] || fail "engine does not export 23 SkinH_ functions: $exports"
     grep -qv '@' <<<"$exports" || fail "decorated export names"
     grep -qx 'SkinH_AttachEx' <<<"$exports" || fail "no SkinH_AttachEx"
-    python3 -c "import sys; sys.exit(0 if open(sys.argv[2],'rb').read() in open(sys.argv[1],'rb').read() else 1)" "$exe" "$image" \
-        || fail "the engine image is not inside the program"
-    echo "ok: engine PE32 i386, $size bytes, 23 SkinH_ exports, embedded"
+    echo "ok: engine PE32 i386, $size bytes, 23 SkinH_ exports, embedded packed"
 fi
 
 # The application manifest of both programs.
