@@ -111,6 +111,7 @@ inline constexpr std::string_view iconNoAddress = "没有地址";
 inline constexpr std::string_view iconUnsupportedAddress = "只支持 http、https 和本机文件的地址";
 inline constexpr std::string_view iconNoServer = "找不到服务器";
 inline constexpr std::string_view iconUnreachable = "无法连接服务器";
+inline constexpr std::string_view iconBadCertificate = "服务器的安全证书无效";
 inline constexpr std::string_view iconTimedOut = "超时（5 秒内未下载完）";
 inline constexpr std::string_view iconHttpStatusBefore = "服务器返回 ";
 inline constexpr std::string_view iconDownloadFailedBefore = "下载失败，错误 ";

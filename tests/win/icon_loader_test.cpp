@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,12 @@
 
 using win32::IconPicture;
 using State = IconPicture::State;
+
+namespace win32 {
+void PrintTo(IconPicture::State state, std::ostream* out) {
+    *out << (state == IconPicture::State::Loading ? "Loading" : state == IconPicture::State::Ready ? "Ready" : "Failed");
+}
+} // namespace win32
 
 namespace {
 
@@ -194,6 +201,8 @@ TEST(IconLoader, FailuresSayWhyAndComeSoon) {
         {filePath("missing.png"), "文件不存在"},
         {fileAddress("missing%20too.png"), "文件不存在"},
         {"http://127.0.0.1:" + fixtureText("closed_port") + "/icon.png", "无法连接服务器"},
+        // Over TLS (the system's own), to a server no authority vouches for.
+        {"https://127.0.0.1:" + fixtureText("tls_port") + "/files/icon.png", "服务器的安全证书无效"},
         {"ftp://127.0.0.1/icon.png", "只支持 http、https 和本机文件的地址"},
         {"", "没有地址"},
     };
@@ -249,16 +258,17 @@ TEST(IconLoader, AServerThatHoldsOnFailsAfterFiveSecondsWhileTheCallerKeepsAnswe
         std::atomic<bool> measuring{true};
         std::atomic<double> slowestMs{0};
         std::atomic<int> roundTrips{0};
+        std::atomic<bool> senderDone{false};
         std::thread sender([&] {
-            while (measuring) {
+            for (; measuring; Sleep(50)) {
                 const double start = nowMs();
                 DWORD_PTR answer = 0;
                 SendMessageTimeoutW(notify, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
                 const double took = nowMs() - start;
                 if (took > slowestMs) slowestMs = took;
                 ++roundTrips;
-                Sleep(50);
             }
+            senderDone = true;
         });
         // Silent for 30 s, and a byte each quarter second: both held past 5 s.
         const std::string silent = web("/slow/icon.png"), trickling = web("/trickle/icon.png");
@@ -271,7 +281,9 @@ TEST(IconLoader, AServerThatHoldsOnFailsAfterFiveSecondsWhileTheCallerKeepsAnswe
         const IconPicture first = waitFor(silent, notify, 12000);
         const IconPicture second = waitFor(trickling, notify, 12000);
         const double took = nowMs() - start;
+        // Answering still, so that a message sent meanwhile is not timed against the join.
         measuring = false;
+        while (!senderDone) pumpFor(10);
         sender.join();
         for (const IconPicture& picture : {first, second}) {
             EXPECT_EQ(picture.state, State::Failed);
