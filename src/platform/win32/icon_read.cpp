@@ -124,7 +124,7 @@ private:
 Bytes readWeb(std::string_view address, const volatile LONG* cancelled) {
     const WinInet& net = winInet();
     if (!net.complete()) return failure(texts::iconCannotStart);
-    // The system's proxy settings, and no dialog of WinINet's ever.
+    // The system's proxy settings; its cache is used as a browser uses it.
     InternetHandle session(net.open(L"Quorvel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session.get()) return failureOfWinInet(GetLastError());
     // The worker gives up at the deadline whatever WinINet waits for; these
@@ -132,8 +132,9 @@ Bytes readWeb(std::string_view address, const volatile LONG* cancelled) {
     DWORD waitMs = iconFetchMs;
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         net.setOption(session.get(), option, &waitMs, sizeof waitMs);
+    // No dialog of WinINet's ever: a failure is said in the preview's line.
     InternetHandle request(
-        net.openUrl(session.get(), widen(address).c_str(), nullptr, 0, INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTH, 0));
+        net.openUrl(session.get(), widen(address).c_str(), nullptr, 0, INTERNET_FLAG_NO_UI, 0));
     if (!request.get()) return failureOfWinInet(GetLastError());
     DWORD status = 0, size = sizeof status;
     if (net.queryInfo(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
@@ -170,17 +171,21 @@ Bytes readFile(const std::wstring& path, const volatile LONG* cancelled) {
     if (GetFileSizeEx(file, &size) && size.QuadPart > static_cast<LONGLONG>(iconLargestBytes)) {
         bytes = failure(texts::iconTooLarge);
     } else {
-        char chunk[chunkBytes];
-        DWORD got = 0;
         // Read to the end rather than to the size asked before: a file that grows meanwhile is still capped.
-        while (!*cancelled && ReadFile(file, chunk, chunkBytes, &got, nullptr) && got > 0) {
+        char chunk[chunkBytes];
+        while (!*cancelled) {
+            DWORD got = 0;
+            if (!ReadFile(file, chunk, chunkBytes, &got, nullptr)) {
+                bytes = failure(texts::iconFileUnreadable);
+                break;
+            }
+            if (got == 0) break;
             bytes.data.append(chunk, got);
             if (bytes.data.size() > iconLargestBytes) {
                 bytes = failure(texts::iconTooLarge);
                 break;
             }
         }
-        if (bytes.failure.empty() && got != 0) bytes = failure(texts::iconFileUnreadable);
     }
     CloseHandle(file);
     return bytes;
