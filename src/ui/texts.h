@@ -114,4 +114,22 @@ inline constexpr std::string_view previewTileBackground = "，背景 ";
 inline constexpr std::string_view previewTileText = "，文字 ";
 inline constexpr std::string_view openLinkAction = "打开";
 
+// Why an icon could not be shown, short, after "图标无法加载：" and its address.
+inline constexpr std::string_view iconNoAddress = "没有地址";
+inline constexpr std::string_view iconUnsupportedAddress = "只支持 http、https 和本机文件的地址";
+inline constexpr std::string_view iconNoServer = "找不到服务器";
+inline constexpr std::string_view iconUnreachable = "无法连接服务器";
+inline constexpr std::string_view iconBadCertificate = "服务器的安全证书无效";
+inline constexpr std::string_view iconTimedOut = "超时（5 秒内未下载完）";
+inline constexpr std::string_view iconHttpStatusBefore = "服务器返回 ";
+inline constexpr std::string_view iconDownloadFailedBefore = "下载失败，错误 ";
+inline constexpr std::string_view iconFileMissing = "文件不存在";
+inline constexpr std::string_view iconFileUnreadable = "文件无法读取";
+inline constexpr std::string_view iconTooLarge = "超过 1 MB";
+inline constexpr std::string_view iconNotAPicture = "不是图片";
+inline constexpr std::string_view iconDamaged = "图片已损坏";
+inline constexpr std::string_view iconTooManyPixels = "图片尺寸过大";
+inline constexpr std::string_view iconCannotStart = "无法开始下载";
+inline constexpr std::string_view iconNoDecoder = "系统无法解码图片";
+
 } // namespace texts

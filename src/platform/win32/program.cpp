@@ -2,6 +2,7 @@
 // a normal end, and the fatal error at any other.
 #include "platform/runtime.h"
 #include "platform/win32/controls/control.h"
+#include "platform/win32/icon_loader.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
@@ -49,6 +50,8 @@ int runProgram(int (*start)(), std::span<const bindings::Binding> table) {
         state.exitHook = nullptr;
         hook();
     }
+    // Fetches still running end on their own, with nothing left to write to.
+    stopIconLoading();
     destroyControlResources();
     profileMark("ended");
     if (SUCCEEDED(com)) CoUninitialize();

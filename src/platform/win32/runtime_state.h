@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/undo_keeper.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/icon_loader.h"
 
 #include <windows.h>
 
@@ -86,6 +87,8 @@ struct Runtime {
     void (*pointerListener)(HWND over) = nullptr;
     // An eyedropper pick runs: one asked for meanwhile (by a message its loop dispatches) is none.
     bool picking = false;
+    // The pictures of icon addresses, fetched and kept for the program's run.
+    IconCache icons;
 };
 
 // The running program's runtime; a call before runProgram made it is the runtime's fatal error.
