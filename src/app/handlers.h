@@ -27,6 +27,11 @@ void undoSettings(Form& form, std::string_view box);
 void resetPreviewTiles(Form& form, std::string_view control);
 void highlightPreviewTile(Form& form, std::string_view tile);
 
+// The navigation bar's preview window (nav_preview.cpp): opened by its button,
+// refreshed at every change of a setting or of the output box while open.
+void openNavigationPreview(Form& form, std::string_view control);
+void refreshNavigationPreview(Form& form, std::string_view control);
+
 // The links to the author's pages (links.cpp).
 void openShopPage(Form& form, std::string_view control);
 void openContactPage(Form& form, std::string_view control);

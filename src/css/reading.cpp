@@ -384,3 +384,15 @@ std::optional<std::string> readBackgroundCss(std::string_view css) {
         if (matchLoosely(css, valueAt + end, ruleEnd) != none) return std::string(line.substr(0, end));
     return std::nullopt;
 }
+
+bool describesExactly(std::string_view css, const NavStyle& style) {
+    const NavReading reading = readNavigationCss(css);
+    if (reading.foundCount() != navSlotCount || !reading.problems.empty()) return false;
+    for (std::size_t i = 0; i < navSlotCount; ++i) {
+        const auto slot = static_cast<NavSlot>(i);
+        const bool same = isColourSlot(slot) ? reading.style.colour(slot) == style.colour(slot)
+                                             : reading.style.text(slot) == style.text(slot);
+        if (!same) return false;
+    }
+    return true;
+}

@@ -34,3 +34,8 @@ NavReading readNavigationCss(std::string_view css);
 // The address of the fixed-background rule, exactly as it was written; none
 // when the text holds no such rule.
 std::optional<std::string> readBackgroundCss(std::string_view css);
+
+// True when the text reads back to exactly this style: every setting found,
+// none given twice differently, each equal to the style's. Code the user
+// edited by hand counts by what it says, not by how it was written.
+bool describesExactly(std::string_view css, const NavStyle& style);

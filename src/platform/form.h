@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/colour.h"
+#include "css/nav_style.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,14 @@ struct FileContents {
     enum class Outcome { Read, TooLarge, Locked, Unreadable };
     Outcome outcome = Outcome::Unreadable;
     std::vector<std::uint8_t> bytes; // only when read
+};
+
+// What the navigation bar's preview shows: the style as the settings hold it
+// now, and the lines below the bar that the program writes (whether the code
+// is current, the contrast of the titles).
+struct NavigationPreview {
+    NavStyle style;
+    std::vector<std::string> lines;
 };
 
 class Form {
@@ -139,6 +148,13 @@ public:
     // Bytes in the system's ANSI code page as UTF-8 text; none when they are
     // not valid text there.
     virtual std::optional<std::string> fromAnsi(std::string_view bytes) = 0;
+
+    // The navigation bar's preview window, owned by MainWindow and not modal:
+    // opened showing this, or brought to the front with it when open. While it
+    // is open, refreshing it shows the new settings at once; closed, nothing.
+    virtual void showNavigationPreview(const NavigationPreview& preview) = 0;
+    virtual bool navigationPreviewOpen() = 0;
+    virtual void refreshNavigationPreview(const NavigationPreview& preview) = 0;
 
     // The native handle of MainWindow.
     virtual Word mainWindowHandle() = 0;

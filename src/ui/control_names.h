@@ -14,6 +14,8 @@ inline constexpr const char* copyNavigationButton = "按钮2";
 inline constexpr const char* navigationCssBox = "编辑框1";
 // What the output box's commands did (set from code, save, open).
 inline constexpr const char* navigationStatusLine = "透明标签37";
+// Opens the preview window of the whole navigation bar.
+inline constexpr const char* navigationPreviewButton = "按钮7";
 
 // Navigation page: the style settings.
 inline constexpr const char* allCatsBackgroundPicker = "颜色选择器1";

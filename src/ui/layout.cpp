@@ -189,7 +189,9 @@ constexpr Control table[] = {
     gridLabel("透明标签4", "分组框1", 0, 16, 16, 104, 1251, "一级分类背景颜色"),
     gridLabel("透明标签2", "分组框1", 0, 16, 136, 96, 1252, "所有分类文字颜色"),
     // Right of the output box, above the buttons.
-    statusLine("透明标签37", "分组框1", 0, 640, 96, 96, 256, 1253, true),
+    statusLine("透明标签37", "分组框1", 0, 640, 96, 96, 208, 1253, true),
+    // Above "CSS生成" in the buttons' column, of their size; the last tab stop of the page.
+    button("按钮7", "分组框1", 0, 648, 312, 1254, "预览导航条"),
 
     // Page 2, on the tab control.
     button("按钮6", tabControlName, 2, 664, 456, 2101, "一键复制"),

@@ -132,4 +132,17 @@ inline constexpr std::string_view iconTooManyPixels = "图片尺寸过大";
 inline constexpr std::string_view iconCannotStart = "无法开始下载";
 inline constexpr std::string_view iconNoDecoder = "系统无法解码图片";
 
+// The navigation bar's preview window and the lines below the bar: whether
+// the output box holds what the settings make, which titles are hard to read
+// on their background (pairs joined with nameSeparator, each
+// "text label/background label ratio:1"), and icons that could not be shown
+// (the address and the reason after the text).
+inline constexpr std::string_view navigationPreviewTitle = "导航条预览";
+inline constexpr std::string_view codeCurrent = "输出框中的代码与当前设置一致";
+inline constexpr std::string_view codeStale = "设置已更改，输出框中的代码还是旧的：请点击“CSS生成”";
+inline constexpr std::string_view codeMissing = "输出框中还没有代码：请点击“CSS生成”";
+inline constexpr std::string_view lowContrastBefore = "对比度不足：";
+inline constexpr std::string_view contrastEnough = "文字与背景的对比度都足够";
+inline constexpr std::string_view iconFailedBefore = "图标无法加载：";
+
 } // namespace texts

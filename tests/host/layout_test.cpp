@@ -69,7 +69,7 @@ TEST(Layout, PagesHoldTheirControlsInLayoutOrder) {
                   "透明标签15", "透明标签14", "透明标签7", "颜色选择器13", "颜色选择器12", "透明标签13",
                   "透明标签12", "颜色选择器11", "透明标签9", "颜色选择器10", "透明标签5", "颜色选择器9",
                   "透明标签3", "颜色选择器8", "颜色选择器7", "透明标签11", "透明标签10", "颜色选择器6", "透明标签8",
-                  "颜色选择器4", "透明标签6", "颜色选择器3", "透明标签4", "透明标签2", "透明标签37"}));
+                  "颜色选择器4", "透明标签6", "颜色选择器3", "透明标签4", "透明标签2", "透明标签37", "按钮7"}));
     EXPECT_EQ(childrenOf("分组框3"), (std::vector<std::string>{"透明标签36", "图片框5", "图片框4"}));
     EXPECT_EQ(childrenOf("分组框2"), std::vector<std::string>{"透明标签27"});
 }
@@ -185,6 +185,10 @@ TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
         case Event::LeftButtonDown:
             EXPECT_TRUE(c->kind == layout::Kind::TransLabel || c->kind == layout::Kind::PicBox) << b.control;
             break;
+        // A setting changed: a picker's colour or a box's text.
+        case Event::Changed:
+            EXPECT_TRUE(c->kind == layout::Kind::ColorPicker || c->kind == layout::Kind::EditBox) << b.control;
+            break;
         // The commands on the code in a box belong to the output boxes, which list them in their menus.
         case Event::SetFromCode:
         case Event::SaveToFile:
@@ -200,7 +204,8 @@ TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
         for (Event e : {Event::SetFromCode, Event::SaveToFile, Event::OpenFromFile, Event::UndoSettings,
                         Event::FileDropped})
             EXPECT_TRUE(pairs.contains({box, e})) << box;
-    EXPECT_EQ(pairs.size(), 26u);
+    // The preview's button, and the 22 settings and the output box it follows.
+    EXPECT_EQ(pairs.size(), 26u + 1u + 23u);
     EXPECT_EQ(bindings::find("按钮1", Event::LeftButtonDown), nullptr);
     EXPECT_EQ(bindings::find("透明标签23", Event::MouseMoved), nullptr);
 }

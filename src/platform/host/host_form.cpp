@@ -234,6 +234,21 @@ std::optional<Word> HostForm::tryCallLibrary(const LibraryDeclaration& function,
     return result(call);
 }
 
+void HostForm::showNavigationPreview(const NavigationPreview& shown) {
+    journal.push_back("showNavigationPreview");
+    preview = shown;
+}
+
+bool HostForm::navigationPreviewOpen() {
+    journal.push_back("navigationPreviewOpen");
+    return preview.has_value();
+}
+
+void HostForm::refreshNavigationPreview(const NavigationPreview& shown) {
+    journal.push_back("refreshNavigationPreview");
+    if (preview) preview = shown;
+}
+
 Word HostForm::mainWindowHandle() {
     journal.push_back("mainWindowHandle");
     return window;
@@ -288,7 +303,8 @@ std::vector<LibraryCall> HostForm::callsOf(std::string_view function) const {
 std::vector<std::string> HostForm::effects() const {
     std::vector<std::string> seen;
     for (const std::string& line : journal)
-        if (!line.starts_with("text ") && !line.starts_with("colour ")) seen.push_back(line);
+        if (!line.starts_with("text ") && !line.starts_with("colour ") && line != "navigationPreviewOpen")
+            seen.push_back(line);
     return seen;
 }
 

@@ -86,6 +86,9 @@ public:
     std::string localAppDataFolder() override;
     std::optional<std::string> shortPath(std::string_view path) override;
     std::optional<std::string> ansiText(std::string_view text) override;
+    void showNavigationPreview(const NavigationPreview& preview) override;
+    bool navigationPreviewOpen() override;
+    void refreshNavigationPreview(const NavigationPreview& preview) override;
     Word mainWindowHandle() override;
     void trace(std::string_view line) override;
 
@@ -135,6 +138,10 @@ public:
     // The ANSI code page: ASCII texts pass unchanged, any other text only as
     // listed here (UTF-8 text to its bytes in the code page).
     std::map<std::string, std::string, std::less<>> ansiTexts;
+
+    // The preview window: what it shows now; none while it is closed (a test
+    // closes it by resetting this).
+    std::optional<NavigationPreview> preview;
 
     std::vector<LibraryCall> calls;
     Word window = 0x51ed0;
