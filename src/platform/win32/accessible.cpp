@@ -6,6 +6,7 @@
 #include <oleidl.h>
 
 #include <new>
+#include <optional>
 
 namespace win32 {
 
@@ -24,6 +25,12 @@ BSTR allocString(const wchar_t* text, UINT length) {
 }
 
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+// The part a child ID names, or nullptr for none of the window's own parts.
+const AccessiblePart* partOf(const AccessibleFacts& facts, const VARIANT& child) {
+    if (child.vt != VT_I4 || child.lVal < 1 || static_cast<size_t>(child.lVal) > facts.parts.size()) return nullptr;
+    return &facts.parts[static_cast<size_t>(child.lVal) - 1];
+}
 
 // Empty text is "none": S_FALSE with no string, as clients expect.
 HRESULT textResult(const std::wstring& text, BSTR* out) {
@@ -86,6 +93,10 @@ public:
 
     // What the control knows.
     STDMETHODIMP get_accName(VARIANT child, BSTR* name) override {
+        if (const auto facts = partFacts(child)) {
+            if (!name) return E_POINTER;
+            return textResult(partOf(*facts, child)->name, name);
+        }
         if (!isSelf(child)) return standard_->get_accName(child, name);
         if (!name) return E_POINTER;
         AccessibleFacts facts;
@@ -127,6 +138,12 @@ public:
         return act_(window_) ? S_OK : E_FAIL;
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
+        if (const auto facts = partFacts(child)) {
+            if (!role) return E_POINTER;
+            role->vt = VT_I4;
+            role->lVal = partOf(*facts, child)->role;
+            return S_OK;
+        }
         if (!isSelf(child)) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
         *role = VARIANT{}; // VT_EMPTY, as VariantInit leaves it
@@ -138,6 +155,12 @@ public:
         return S_OK;
     }
     STDMETHODIMP get_accState(VARIANT child, VARIANT* state) override {
+        if (const auto facts = partFacts(child)) {
+            if (!state) return E_POINTER;
+            state->vt = VT_I4;
+            state->lVal = partOf(*facts, child)->states | STATE_SYSTEM_READONLY;
+            return S_OK;
+        }
         HRESULT hr = standard_->get_accState(child, state);
         if (!isSelf(child) || FAILED(hr)) return hr;
         AccessibleFacts facts;
@@ -148,8 +171,23 @@ public:
 
     // Everything else is the window's, as the standard object knows it.
     STDMETHODIMP get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-    STDMETHODIMP get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
-    STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override { return standard_->get_accChild(child, out); }
+    STDMETHODIMP get_accChildCount(LONG* count) override {
+        AccessibleFacts facts;
+        if (count && describe_(window_, facts) && !facts.parts.empty()) {
+            *count = static_cast<LONG>(facts.parts.size());
+            return S_OK;
+        }
+        return standard_->get_accChildCount(count);
+    }
+    STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override {
+        // A part is a simple element: its facts come from this object.
+        if (partFacts(child)) {
+            if (!out) return E_POINTER;
+            *out = nullptr;
+            return S_FALSE;
+        }
+        return standard_->get_accChild(child, out);
+    }
     STDMETHODIMP get_accHelp(VARIANT child, BSTR* out) override { return standard_->get_accHelp(child, out); }
     STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
         return standard_->get_accHelpTopic(file, child, topic);
@@ -161,6 +199,17 @@ public:
     STDMETHODIMP get_accSelection(VARIANT* out) override { return standard_->get_accSelection(out); }
     STDMETHODIMP accSelect(LONG flags, VARIANT child) override { return standard_->accSelect(flags, child); }
     STDMETHODIMP accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+        if (const auto facts = partFacts(child)) {
+            if (!left || !top || !width || !height) return E_POINTER;
+            const RECT& r = partOf(*facts, child)->place;
+            POINT origin{r.left, r.top};
+            ClientToScreen(window_, &origin);
+            *left = origin.x;
+            *top = origin.y;
+            *width = r.right - r.left;
+            *height = r.bottom - r.top;
+            return S_OK;
+        }
         return standard_->accLocation(left, top, width, height, child);
     }
     STDMETHODIMP accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
@@ -172,6 +221,14 @@ public:
 
 private:
     ~ControlAccessible() { standard_->Release(); }
+
+    // The window's facts when the child ID names one of its own parts.
+    std::optional<AccessibleFacts> partFacts(const VARIANT& child) const {
+        if (child.vt != VT_I4 || child.lVal < 1) return std::nullopt;
+        AccessibleFacts facts;
+        if (!describe_(window_, facts) || !partOf(facts, child)) return std::nullopt;
+        return facts;
+    }
 
     // A client's reference outlived the window: nothing more to say.
     static HRESULT gone(BSTR* out) {
@@ -218,6 +275,8 @@ void announceValueChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_VALUECHANGE,
 void announceNameChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
 
 void announceStateChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
+
+void announceNameChange(HWND window, LONG child) { NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, child); }
 
 void announceCaretMove(HWND window) { NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_CARET, CHILDID_SELF); }
 

@@ -7,8 +7,18 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace win32 {
+
+// A part of a drawn window that a screen reader reads on its own (a simple
+// element: child ID 1 is the first), its place in client coordinates.
+struct AccessiblePart {
+    std::wstring name;
+    LONG role = 0;
+    LONG states = 0;
+    RECT place{};
+};
 
 struct AccessibleFacts {
     std::wstring name;
@@ -23,6 +33,8 @@ struct AccessibleFacts {
     // A control of the system's (an edit box) that the system cannot name:
     // the name is the runtime's, everything else the system's.
     bool nameOnly = false;
+    // Parts of its own; none: the window's children are the system's to tell.
+    std::vector<AccessiblePart> parts;
 };
 
 // The facts of a window as they are at the moment of asking; false once
@@ -44,6 +56,8 @@ void announceValueChange(HWND window);
 void announceNameChange(HWND window);
 // A state the control adds (read-only) came or went.
 void announceStateChange(HWND window);
+// The name of a part of the window (child ID, 1 for the first) changed.
+void announceNameChange(HWND window, LONG child);
 // The caret of the window moved.
 void announceCaretMove(HWND window);
 

@@ -1,6 +1,7 @@
 #include "platform/win32/runtime_state.h"
 
 #include "platform/win32/controls/control.h"
+#include "platform/win32/nav_preview_window.h"
 #include "platform/win32/win32_form.h"
 #include "ui/scale.h"
 

@@ -27,6 +27,7 @@
 namespace win32 {
 
 class ControlWindow;
+class NavPreviewWindow;
 class RuntimeWindow;
 
 // What the tab control or a group box draws under its children, kept for them
@@ -85,6 +86,8 @@ struct Runtime {
     HWND hintBalloon = nullptr;
     // Told of the pointer's moves over controls and bare window area (listenToPointer).
     void (*pointerListener)(HWND over) = nullptr;
+    // The navigation bar's preview, while open or since it was last closed.
+    std::unique_ptr<NavPreviewWindow> navPreview;
     // An eyedropper pick runs: one asked for meanwhile (by a message its loop dispatches) is none.
     bool picking = false;
     // The pictures of icon addresses, fetched and kept for the program's run.

@@ -6,6 +6,7 @@
 #include "platform/win32/file_dialogs.h"
 #include "platform/win32/files.h"
 #include "platform/win32/library_calls.h"
+#include "platform/win32/nav_preview_window.h"
 #include "platform/win32/runtime_state.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
@@ -72,6 +73,11 @@ public:
     }
     std::optional<Word> tryCallLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
         return libraryCall(function, args, false);
+    }
+    void showNavigationPreview(const NavigationPreview& preview) override { win32::showNavigationPreview(preview); }
+    bool navigationPreviewOpen() override { return win32::navigationPreviewOpen(); }
+    void refreshNavigationPreview(const NavigationPreview& preview) override {
+        win32::refreshNavigationPreview(preview);
     }
     Word mainWindowHandle() override { return reinterpret_cast<Word>(mainWindow()); }
     void trace(std::string_view line) override { appendTraceLine(line); }

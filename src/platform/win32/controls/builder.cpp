@@ -111,6 +111,8 @@ bool routeChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
     case WM_COMMAND: {
         // A child's notification goes back to the child's own kind.
         ControlWindow* child = controlOf(reinterpret_cast<HWND>(lParam));
+        // Any box's text changed, typed or set: whoever follows the box hears of it.
+        if (child && HIWORD(wParam) == EN_CHANGE) child->fire(bindings::Event::Changed);
         if (child && child->onCommand(HIWORD(wParam))) {
             result = 0;
             return true;

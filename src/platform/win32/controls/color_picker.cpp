@@ -134,7 +134,9 @@ void ColorPicker::setChosen(Colour colour) {
     beforeUndoable.reset();
     repaintNow();
     showCodeInTip();
-    if (chosen != before) announceValueChange(hwnd);
+    if (chosen == before) return;
+    announceValueChange(hwnd);
+    fire(bindings::Event::Changed);
 }
 
 std::unique_ptr<ControlWindow> makeColorPicker(const layout::Control& spec) {
