@@ -116,8 +116,10 @@ inline const Control controls[] = {
     {"透明标签22", "分组框1", 1, 112, 376, 152, 16, "导航宽度增加建议不超过20", orangeBrown, {}, true},
     {"按钮3", "分组框1", 1, 16, 408, 80, 32},
     {"按钮4", "分组框1", 1, 112, 408, 80, 32},
+    // Opens the navigation bar's preview: above "CSS生成" and "一键复制", of their size.
+    {"按钮7", "分组框1", 1, 648, 312, 80, 32},
     // What the output box's commands did: right of the box, above the buttons.
-    {"透明标签37", "分组框1", 1, 640, 96, 96, 256},
+    {"透明标签37", "分组框1", 1, 640, 96, 96, 208},
     // Page 2.
     {"按钮6", "选择夹1", 2, 664, 456, 80, 32},
     {"按钮5", "选择夹1", 2, 664, 416, 80, 32},

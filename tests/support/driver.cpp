@@ -711,11 +711,17 @@ bool pickColourInDialog(DWORD pid, HWND picker, COLORREF colour) {
         HWND field = GetDlgItem(dialog.window, fields[i]);
         if (!field) return false;
         retype(field, std::to_wstring(values[i]));
+        // The dialog works out its other fields from each one typed; a hand
+        // sees the number in its field before going on to the next.
+        if (!waitUntil([&] { return text(field) == std::to_string(values[i]); }, 3000)) return false;
     }
     HWND ok = GetDlgItem(dialog.window, IDOK);
     if (!ok) return false;
     click(ok);
-    return waitUntil([&] { return !IsWindow(dialog.window) || !IsWindowVisible(dialog.window); }, 3000);
+    if (!waitUntil([&] { return !IsWindow(dialog.window) || !IsWindowVisible(dialog.window); }, 3000)) return false;
+    // The main window is given back its input when the dialog's loop ends,
+    // a moment after the dialog is hidden.
+    return waitUntil([&] { return IsWindowEnabled(GetAncestor(picker, GA_ROOT)) != FALSE; }, 3000);
 }
 
 COLORREF swatchColour(HWND picker) {

@@ -133,7 +133,10 @@ TEST(NavigationCss, ColoursFromTheDropDownAndTheDialogGoIntoTheirLines) {
     values[19] = "#000080";
     values[6] = values[20] = "#996633";
     values[9] = "#0c0b0a";
-    EXPECT_EQ(text(app.control("编辑框1")), expectedCss(values));
+    const std::string expected = expectedCss(values);
+    // The click is queued input; a slow program may answer the read first.
+    waitUntil([&] { return text(app.control("编辑框1")) == expected; });
+    EXPECT_EQ(text(app.control("编辑框1")), expected);
 }
 
 // What a screen reader reads of each colour picker, asked from this process

@@ -236,7 +236,9 @@ LRESULT NavPreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
             describe(window, *self, facts);
             return true;
         };
-        if (answerGetObject(hwnd, wParam, lParam, describeWindow, result)) return result;
+        // The window has no default action of its own.
+        const auto noAction = [](HWND) { return false; };
+        if (answerGetObject(hwnd, wParam, lParam, describeWindow, noAction, result)) return result;
         break;
     }
     case WM_DPICHANGED: onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
