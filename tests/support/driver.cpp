@@ -640,7 +640,9 @@ HCURSOR cursorShownOver(HWND control) {
     pause(100);
     CURSORINFO info{};
     info.cbSize = sizeof info;
-    GetCursorInfo(&info);
+    // A program slow to work off the moves (the 32-bit one, on a loaded
+    // machine) has set no cursor yet; once it has, one stays shown.
+    waitUntil([&] { return GetCursorInfo(&info) && info.hCursor != nullptr; }, 2000);
     return info.hCursor;
 }
 

@@ -325,6 +325,8 @@ TEST(Keyboard, ReturnPressesNoButton) {
     press(VK_RETURN);
     typeText(L"x");
     // Return starts a new line in the multi-line box and presses nothing.
+    // The keys are queued input; a slow program may answer the read first.
+    waitUntil([&] { return text(app.control("编辑框1")) == "\r\nx"; });
     EXPECT_EQ(text(app.control("编辑框1")), "\r\nx");
     EXPECT_EQ(text(app.control("编辑框2")), "http://XX.png");
     EXPECT_EQ(FindWindowW(L"#32770", nullptr) == nullptr || !visible(FindWindowW(L"#32770", nullptr)), true);
