@@ -95,10 +95,12 @@ Layout layOut(const NavStyle& style, const State& state, int dpi, int lines) {
         if (x >= barRight) break;
         const layout::Box entry{x, barBox.y, std::min(entryWidth, barRight - x), one.height};
         // The selected entry's rules are the more specific: it keeps its colours under the pointer.
+        // They colour the entry's link; its side padding (line 25) shows the bar.
         const bool selected = i == selectedEntry, lit = state.level1 == i;
-        if (selected) d.fill(entry, selectedBackground, 19);
-        else if (lit) d.fill(entry, level1HoverBackground, 11);
-        else d.fill(entry, level1Background, 1);
+        const layout::Box link{x + padding, entry.y, std::max(0, std::min(one.width, barRight - x - padding)), one.height};
+        if (selected) d.fill(link, selectedBackground, 19);
+        else if (lit) d.fill(link, level1HoverBackground, 11);
+        else d.fill(link, level1Background, 1);
         const NavSlot textSlot = selected ? selectedText : lit ? level1HoverText : level1Text;
         d.titleWithIcon({x, entry.y, entryWidth, entry.height}, padding, level1Titles[i], textSlot,
                         selected ? 20 : lit ? 12 : 5, Icon::level1, 24);

@@ -156,6 +156,17 @@ TEST(NavModule, BorderPaddingAndBottomSpaceAsTheNumbersSay) {
     EXPECT_EQ(find(padded, PartKind::dropDown)->box.height, 1 + 4 * 32 + 10);
     const Text* title = textOf(padded, "新品上市");
     EXPECT_EQ(title->box.x, find(padded, PartKind::level1, 1)->box.x + 20);
+    // The selected and lit colours are the link's: the padding shows the bar.
+    const State lit{.level1 = 1};
+    const Layout padLit = layOut(style, lit, 96, 2);
+    for (int entry : {0, 1}) {
+        SCOPED_TRACE(entry);
+        const layout::Box box = find(padLit, PartKind::level1, entry)->box;
+        EXPECT_EQ(fillAt(padLit, box.x + 10, box.y + 5)->line, 2);
+        EXPECT_EQ(fillAt(padLit, box.x + 20, box.y + 5)->line, entry == 0 ? 19 : 11);
+        EXPECT_EQ(fillAt(padLit, box.x + 119, box.y + 5)->line, entry == 0 ? 19 : 11);
+        EXPECT_EQ(fillAt(padLit, box.x + 120, box.y + 5)->line, 2);
+    }
     // A negative padding is dropped by the browser; an empty box is none.
     EXPECT_EQ(pixels("-5"), 0);
     EXPECT_EQ(pixels(""), 0);
