@@ -26,6 +26,12 @@
 //                      the same text into a plain multi-line box; its plain
 //                      tab control shows and hides the same plain pages), and
 //                      the click to the end of its paint from the marks
+//   ui_bench navpreview [moves]
+//                      the navigation preview: a click to its last pixel, CPU
+//                      per 1000 pointer moves over its bar and drop-down, a
+//                      pasted colour to its repaint; against a page switch,
+//                      the same moves over the four tiles and the same paste
+//                      to the tile with the preview closed
 //   ui_bench idle [seconds]
 //                      CPU time a second with the window open and the pointer
 //                      resting on a colour picker, against the plain window's
@@ -36,6 +42,7 @@
 #include "driver.h"
 #include "measure.h"
 #include "ui/layout.h"
+#include "ui/nav_module.h"
 
 #include <commctrl.h>
 
@@ -43,6 +50,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -737,6 +745,204 @@ int work(int count) {
 
 // --- Idle -----------------------------------------------------------------------
 
+// --- The navigation bar's preview window ----------------------------------------
+
+// Opened by its button and moved to the screen's top edge, clear of the main
+// window's controls the other blocks use; null when it never came.
+HWND openNavPreview(const App& app) {
+    click(app.control("按钮7"));
+    HWND preview = findTopLevel(L"导航条预览", app.processId(), static_cast<int>(programTimeBound(5000)));
+    if (!preview) return nullptr;
+    SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    workedOff(app.process());
+    pause(200);
+    return preview;
+}
+
+void closeNavPreview(const App& app, HWND preview) {
+    PostMessageW(preview, WM_CLOSE, 0, 0);
+    waitUntil([&] { return !IsWindow(preview); }, 3000);
+    workedOff(app.process());
+}
+
+POINT partCentre(HWND preview, const navmodule::State& state, navmodule::PartKind kind, int index) {
+    const navmodule::Layout l = navmodule::layOut(NavStyle{}, state, screenDpi(), 2);
+    for (const navmodule::Part& p : l.parts)
+        if (p.ref == navmodule::PartRef{kind, index}) {
+            POINT c{p.box.x + p.box.width / 2, p.box.y + p.box.height / 2};
+            ClientToScreen(preview, &c);
+            return c;
+        }
+    return {};
+}
+
+// A point of the part's background, clear of its title.
+POINT partBackground(HWND preview, const navmodule::State& state, navmodule::PartKind kind, int index) {
+    const navmodule::Layout l = navmodule::layOut(NavStyle{}, state, screenDpi(), 2);
+    for (const navmodule::Part& p : l.parts)
+        if (p.ref == navmodule::PartRef{kind, index}) {
+            POINT c{p.box.x + p.box.width - atScale(4), p.box.y + atScale(3)};
+            ClientToScreen(preview, &c);
+            return c;
+        }
+    return {};
+}
+
+std::wstring codeOf(COLORREF colour) {
+    wchar_t code[8];
+    wsprintfW(code, L"#%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return code;
+}
+
+// ms from the action until the pixel shows the colour; -1 past the bound.
+double untilShown(COLORREF colour, POINT at, const std::function<void()>& action) {
+    const double start = nowMs();
+    action();
+    const double bound = static_cast<double>(programTimeBound(3000));
+    COLORREF seen = 0;
+    while (nowMs() - start < bound) {
+        seen = pixel(at.x, at.y);
+        if (seen == colour) return nowMs() - start;
+    }
+    std::fprintf(stderr, "at %ld,%ld: %06lx, not %06lx\n", at.x, at.y, static_cast<unsigned long>(seen),
+                 static_cast<unsigned long>(colour));
+    return -1;
+}
+
+// The preview against what the main window does without it: the opening
+// against a later page switch (click to the last pixel); CPU per 1000
+// pointer moves over the bar and its drop-down against the same moves over
+// the four tiles; a pasted colour to the repainted preview against the same
+// paste to the repainted tile. Blocks alternate, the preview opened for its
+// own and closed for the tiles'.
+int navPreview(int moves) {
+    App app(L"", false);
+    if (!app.started()) return 1;
+    settle(500);
+    const double quiet = static_cast<double>(programTimeBound(400));
+    using navmodule::PartKind;
+    const navmodule::State none{}, open{.allCats = true, .dropDownOpen = true};
+    std::vector<double> opening, switching, previewMoves, tileMoves, previewPaint, swatchPaint, tilePaint;
+    HWND group = app.control("分组框1");
+    auto onGroup = [&](int x, int y) {
+        POINT p{atScale(x), atScale(y)};
+        ClientToScreen(group, &p);
+        return p;
+    };
+    // The level-1 background, which the bar shows, and the level-1 tile's
+    // mouse-over background.
+    HWND picker = app.control("颜色选择器3");
+    HWND hoverPicker = app.control("颜色选择器6");
+    const RECT tile = screenRect(app.control("外形框2"));
+    const POINT tilePoint{tile.left + atScale(4), tile.top + atScale(4)};
+    const POINT tileCentre{tile.left + atScale(12), tile.top + atScale(12)};
+    const POINT bare = onGroup(680, 150);
+    const RECT swatch = screenRect(picker);
+    const POINT swatchPoint{swatch.left + atScale(8), (swatch.top + swatch.bottom) / 2};
+    auto focusPicker = [&](HWND which) {
+        SetForegroundWindow(app.window());
+        workedOff(app.process());
+        click(which);
+        if (!waitUntil([] { return openMenu() != nullptr; })) return false;
+        press(VK_ESCAPE);
+        return waitUntil([] { return openMenu() == nullptr; }) && focusedControl(app) == which;
+    };
+    const int blocks = 5;
+    const COLORREF colours[2] = {RGB(0x33, 0x66, 0x99), RGB(0x99, 0x33, 0x66)};
+    for (int i = 0; i < blocks; ++i) {
+        // Without the preview: a later page switch, the tiles under the pointer, a paste.
+        switchToPage(app, 2);
+        switchToPage(app, 1);
+        workedOff(app.process());
+        switching.push_back(timeSwitch(app, 2, "图片框1", quiet));
+        timeSwitch(app, 1, "按钮1", quiet);
+        SetWindowPos(app.window(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+        pause(200);
+        tileMoves.push_back(cpuPerThousandMoves(app.process(), onGroup(400, 20), onGroup(520, 20), moves));
+
+        // The same paste to the picker's own swatch, the one repaint a colour
+        // change makes in the main window (Wine's clipboard takes most of it).
+        if (!focusPicker(picker)) return 1;
+        for (const COLORREF c : colours) {
+            setClipboardUnicode(codeOf(c));
+            workedOff(app.process());
+            swatchPaint.push_back(untilShown(c, swatchPoint, [] { pressWith(VK_CONTROL, 'V'); }));
+        }
+        // The tiles take their colours when the pointer comes onto them: the
+        // mouse-over background pasted, then the pointer onto its tile.
+        if (!focusPicker(hoverPicker)) return 1;
+        for (const COLORREF c : colours) {
+            moveTo(bare);
+            setClipboardUnicode(codeOf(c));
+            pressWith(VK_CONTROL, 'V');
+            if (!waitUntil([&] { return swatchColour(hoverPicker) == c; })) return 1;
+            workedOff(app.process());
+            tilePaint.push_back(untilShown(c, tilePoint, [&] { moveTo(tileCentre); }));
+        }
+        moveTo(bare);
+
+        // With it: the opening, the pointer over the bar and into the drop-down, a paste.
+        SetForegroundWindow(app.window());
+        workedOff(app.process());
+        moveTo(centreOf(app.control("按钮7")));
+        pause(100);
+        leftDown();
+        const double start = nowMs();
+        leftUp();
+        HWND preview = nullptr;
+        const double ms = settledAt(
+            [&]() -> std::vector<RECT> {
+                if (!preview) preview = FindWindowW(nullptr, L"导航条预览");
+                if (!preview || !IsWindowVisible(preview)) return {};
+                return {screenRect(preview)};
+            },
+            start, quiet, quiet * 20);
+        if (!preview || ms < 0) {
+            std::fprintf(stderr, "the preview never completed its paint\n");
+            return 1;
+        }
+        opening.push_back(ms);
+        SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        workedOff(app.process());
+        pause(200);
+        const POINT allCats = partCentre(preview, none, PartKind::allCats, 0);
+        const POINT firstCategory = partCentre(preview, open, PartKind::level2, 0);
+        moveTo(allCats);
+        previewMoves.push_back(cpuPerThousandMoves(app.process(), allCats, firstCategory, moves));
+        moveTo(0, 0);
+        pause(200);
+        const POINT bar = partBackground(preview, none, PartKind::level1, 1);
+        if (!focusPicker(picker)) return 1;
+        for (const COLORREF c : colours) {
+            setClipboardUnicode(codeOf(c));
+            workedOff(app.process());
+            previewPaint.push_back(untilShown(c, bar, [] { pressWith(VK_CONTROL, 'V'); }));
+        }
+        closeNavPreview(app, preview);
+    }
+    for (const auto* v : {&tilePaint, &swatchPaint, &previewPaint})
+        if (std::find(v->begin(), v->end(), -1.0) != v->end()) {
+            std::fprintf(stderr, "a pasted colour never showed\n");
+            return 1;
+        }
+    Stats so = statsOf(opening), ss = statsOf(switching), sm = statsOf(previewMoves), st = statsOf(tileMoves),
+          sp = statsOf(previewPaint), sw = statsOf(swatchPaint), sr = statsOf(tilePaint);
+    std::printf("navigation preview against the main window without it, %d alternating blocks\n", blocks);
+    printFigure("a click on \"预览导航条\" to its last pixel", so, "ms");
+    printFigure("a later switch to page 2 (for scale)", ss, "ms");
+    std::printf("  %-38s %9.2f\n", "ratio opening / page switch", ss.median > 0 ? so.median / ss.median : 0.0);
+    printFigure("CPU / 1000 moves, bar and drop-down", sm, "ms");
+    printFigure("CPU / 1000 moves, the four tiles", st, "ms");
+    printRatio("ratio preview / tiles", st.median > 0 ? sm.median / st.median : 0.0, 1.3);
+    printFigure("a pasted colour to the preview's bar", sp, "ms");
+    printFigure("the same paste to its swatch, closed", sw, "ms");
+    printRatio("ratio preview / swatch", sw.median > 0 ? sp.median / sw.median : 0.0, 1.2);
+    printFigure("a mouse-over colour to its tile", sr, "ms");
+    std::printf("  %-38s\n", "  (pasted, then the pointer onto the tile)");
+    return 0;
+}
+
+
 // The window open, the pointer resting on a colour picker (on the same place
 // in the plain window): the CPU the process spends a second. The requests it
 // makes of the Wine server meanwhile are counted by bench/ui from the server's
@@ -759,12 +965,23 @@ double idleCpuPerSecond(const App& app, const char* label, int seconds) {
 }
 
 int idle(int seconds) {
-    double program = 0, plain = 0;
+    double program = 0, withPreview = 0, plain = 0;
     {
         // Untraced: the program's trace is a file written at every tick.
         App app(L"", false);
         if (!app.started()) return 1;
         program = idleCpuPerSecond(app, "quorvel", seconds);
+    }
+    {
+        // The navigation preview open beside it, the main window active (at
+        // work in it while watching the preview): the preview must not poll.
+        App app(L"", false);
+        if (!app.started()) return 1;
+        HWND preview = openNavPreview(app);
+        if (!preview) return 1;
+        SetForegroundWindow(app.window());
+        workedOff(app.process());
+        withPreview = idleCpuPerSecond(app, "quorvel-preview-open", seconds);
     }
     {
         App app(plainExe(), false);
@@ -774,6 +991,8 @@ int idle(int seconds) {
     // The CPU clock read from outside steps by 10 ms: the totals are printed too.
     std::printf("idle: the window open, the pointer resting on \"颜色选择器3\" for %d s\n", seconds);
     std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "quorvel.exe, CPU", program, program * seconds);
+    std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "quorvel.exe, the preview open, CPU", withPreview,
+                withPreview * seconds);
     std::printf("  %-38s %9.2f ms a second (%.0f ms in all)\n", "the same window made plainly, CPU", plain,
                 plain * seconds);
     if (plain > 0) std::printf("  %-38s %9.2f\n", "ratio quorvel / plain same window", program / plain);
@@ -821,8 +1040,9 @@ int runMode(int argc, wchar_t** argv) {
     if (what == L"eyedropper") return eyedropper(count > 0 ? count : 3000);
     if (what == L"work") return work(count > 0 ? count : 100);
     if (what == L"idle") return idle(count > 0 ? count : 30);
+    if (what == L"navpreview") return navPreview(count > 0 ? count : 1000);
     if (what == L"memory") return memory(count > 0 ? count : 3);
-    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|work|idle|memory [count]\n");
+    std::fprintf(stderr, "usage: ui_bench startup runs label program plain [empty] | startup-against runs program earlier | pages|generate|preview|eyedropper|navpreview|work|idle|memory [count]\n");
     return 2;
 }
 
