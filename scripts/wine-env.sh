@@ -84,6 +84,15 @@ EOS
         wine_run reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$here/build/browser-stand-in.sh" /f >/dev/null 2>&1
         touch "$WINEPREFIX/.quorvel-configured"
     fi
+    if [ ! -f "$WINEPREFIX/.quorvel-html-opens" ]; then
+        # A machine with a browser opens web pages by their extension; the
+        # prefix, made without Wine's HTML engine, has no such entry, and the
+        # shell would find nothing to open "在浏览器中预览"'s page with.
+        for ext in .html .htm; do
+            wine_run reg add "HKCR\\$ext" /ve /t REG_SZ /d htmlfile /f >/dev/null 2>&1
+        done
+        touch "$WINEPREFIX/.quorvel-html-opens"
+    fi
     # One more process with its output sent nowhere, so the service processes
     # it leaves running never hold a test runner's pipe.
     wine_run cmd /c exit >/dev/null 2>&1 </dev/null || true

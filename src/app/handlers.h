@@ -22,6 +22,10 @@ void openCodeFromFile(Form& form, std::string_view box);
 void openDroppedFile(Form& form, std::string_view box);
 void undoSettings(Form& form, std::string_view box);
 
+// "在浏览器中预览" (browser_preview.cpp): the box's code on a page of its
+// own, opened in the user's browser.
+void previewInBrowser(Form& form, std::string_view box);
+
 // The preview tiles (preview.cpp). Mouse moved over bare window area: every
 // tile back to its normal pair; over a tile: that tile to its mouse-over pair.
 void resetPreviewTiles(Form& form, std::string_view control);

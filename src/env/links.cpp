@@ -7,9 +7,13 @@ const char* const contactPageAddress = "http://wpa.qq.com/msgrd?v=3&uin=28753104
 const char* const forumPageAddress = "http://www.tamsolen-shejibbs.com";
 const char* const updatePageAddress = "http://pan.baidu.com/share/link?shareid=3791520846&uk=2718305947&third=15";
 
-void openWebPage(Form& form, std::string_view address) {
+void openWebPage(Form& form, std::string_view address) { openThroughShell(form, address); }
+
+bool openThroughShell(Form& form, std::string_view address) {
     // The shell takes NUL-terminated texts.
     const std::string target(address);
     constexpr int showNormally = 1;
-    shellExecute(form, Word{0}, "open", target.c_str(), "", "", showNormally);
+    // Values up to 32 are the shell's errors (no program for the address, none found).
+    constexpr Word lastError = 32;
+    return shellExecute(form, Word{0}, "open", target.c_str(), "", "", showNormally) > lastError;
 }

@@ -19,3 +19,6 @@ inline constexpr LibraryFunction<Word(Word window, const char* operation, const 
 
 // Opens the address in the user's browser.
 void openWebPage(Form& form, std::string_view address);
+// Hands the address to the shell as openWebPage does; false when the shell
+// found nothing to open it with.
+bool openThroughShell(Form& form, std::string_view address);

@@ -12,11 +12,11 @@
 namespace bindings {
 
 // Changed: a colour picker's colour or a box's text changed, whatever changed
-// it (the user, a paste, the program through the port). The last five are
+// it (the user, a paste, the program through the port). The last six are
 // commands of an output box: its menu lists those bound to it, and a file
 // dropped on the window goes to the box of the page shown.
 enum class Event { Created, Clicked, MouseMoved, LeftButtonDown, Changed, SetFromCode, SaveToFile, OpenFromFile,
-                   UndoSettings, FileDropped };
+                   PreviewInBrowser, UndoSettings, FileDropped };
 
 // A handler gets the form and the name of the control whose event fired.
 using Handler = void (*)(Form& form, std::string_view control);

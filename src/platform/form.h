@@ -139,6 +139,11 @@ public:
     // The current user's local application data folder, as the shell names it
     // (no trailing backslash); empty when the shell cannot say.
     virtual std::string localAppDataFolder() = 0;
+    // The folder of that name in the user's temporary folder, made when
+    // missing, that only the current user can write into: one found there is
+    // taken only when it is a plain folder the user owns, and is given that
+    // protection again. None when it cannot be had so.
+    virtual std::optional<std::string> privateTempFolder(std::string_view name) = 0;
     // The short (8.3) form of an existing entry's path; none when it has none.
     virtual std::optional<std::string> shortPath(std::string_view path) = 0;
     // The text in the system's ANSI code page, for libraries that take ANSI

@@ -93,6 +93,20 @@ inline constexpr std::string_view setFromCodeItem = "按代码设置(&R)";
 inline constexpr std::string_view saveToFileItem = "保存到文件(&F)...";
 inline constexpr std::string_view openFromFileItem = "从文件打开(&O)...";
 inline constexpr std::string_view undoSettingsItem = "撤消设置(&Z)";
+inline constexpr std::string_view browserPreviewItem = "在浏览器中预览(&B)";
+
+// "在浏览器中预览": the pages' titles and sample content; the page could not
+// be written (its path between the quotes), or no browser took it.
+inline constexpr std::string_view browserNavigationTitle = "导航条在浏览器中的预览";
+inline constexpr std::string_view browserBackgroundTitle = "固定背景在浏览器中的预览";
+inline constexpr std::string_view samplePageShopName = "示例店铺";
+inline constexpr std::string_view sampleGoodsName = "示例商品";
+inline constexpr std::string_view pageFolderUnsafe =
+    "无法写入预览页面：临时文件夹中的预览文件夹无法建立，或其他用户也能写入它。";
+inline constexpr std::string_view pageNotWrittenBefore = "无法写入预览页面“";
+inline constexpr std::string_view pageNotWrittenAfter = "”。";
+inline constexpr std::string_view noBrowserBefore = "没有浏览器打开预览页面：请先设置默认浏览器。页面已写在“";
+inline constexpr std::string_view noBrowserAfter = "”。";
 
 // The colour pickers: the balloon beside a picker when a paste or the
 // eyedropper changed nothing, the items of its menus, and the box shown when

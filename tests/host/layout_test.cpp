@@ -193,19 +193,20 @@ TEST(Layout, EveryBoundControlExistsWithAKindThatHasTheEvent) {
         case Event::SetFromCode:
         case Event::SaveToFile:
         case Event::OpenFromFile:
+        case Event::PreviewInBrowser:
         case Event::UndoSettings:
         case Event::FileDropped:
             EXPECT_TRUE(c->kind == layout::Kind::EditBox && c->multiLine) << b.control;
             break;
         }
     }
-    // Each output box has all five commands.
+    // Each output box has all six commands.
     for (const char* box : {"编辑框1", "编辑框7"})
-        for (Event e : {Event::SetFromCode, Event::SaveToFile, Event::OpenFromFile, Event::UndoSettings,
-                        Event::FileDropped})
+        for (Event e : {Event::SetFromCode, Event::SaveToFile, Event::OpenFromFile, Event::PreviewInBrowser,
+                        Event::UndoSettings, Event::FileDropped})
             EXPECT_TRUE(pairs.contains({box, e})) << box;
     // The preview's button, and the 22 settings and the output box it follows.
-    EXPECT_EQ(pairs.size(), 26u + 1u + 23u);
+    EXPECT_EQ(pairs.size(), 28u + 1u + 23u);
     EXPECT_EQ(bindings::find("按钮1", Event::LeftButtonDown), nullptr);
     EXPECT_EQ(bindings::find("透明标签23", Event::MouseMoved), nullptr);
 }

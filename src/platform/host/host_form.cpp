@@ -178,6 +178,15 @@ std::string HostForm::localAppDataFolder() {
     return localAppData;
 }
 
+std::optional<std::string> HostForm::privateTempFolder(std::string_view name) {
+    const std::string folder = temporaryFolder + "\\" + std::string(name);
+    journal.push_back("privateTempFolder " + folder);
+    if (failingWrites.contains(folder)) return std::nullopt;
+    if (auto entry = files.find(folder); entry != files.end() && !entry->second.directory) return std::nullopt;
+    files[folder] = {true, {}};
+    return folder;
+}
+
 std::optional<std::string> HostForm::shortPath(std::string_view path) {
     journal.push_back("shortPath " + std::string(path));
     auto found = shortPaths.find(path);

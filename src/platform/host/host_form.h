@@ -84,6 +84,7 @@ public:
     bool fileHolds(std::string_view path, std::span<const std::uint8_t> bytes) override;
     bool createFolder(std::string_view path) override;
     std::string localAppDataFolder() override;
+    std::optional<std::string> privateTempFolder(std::string_view name) override;
     std::optional<std::string> shortPath(std::string_view path) override;
     std::optional<std::string> ansiText(std::string_view text) override;
     void showNavigationPreview(const NavigationPreview& preview) override;
@@ -133,6 +134,9 @@ public:
     std::set<std::string, std::less<>> failingWrites; // writes to these paths fail, folders too
 
     std::string localAppData = "C:\\Users\\user\\AppData\\Local"; // empty: the shell cannot say
+    // The user's temporary folder; a private folder in it listed in
+    // failingWrites cannot be had (another user's, or unwritable).
+    std::string temporaryFolder = "C:\\Users\\user\\AppData\\Local\\Temp";
     // Short forms by path; a path not listed has none.
     std::map<std::string, std::string, std::less<>> shortPaths;
     // The ANSI code page: ASCII texts pass unchanged, any other text only as

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -115,6 +116,87 @@ std::string localAppDataFolder() {
     // Freed whether the call succeeded or not.
     CoTaskMemFree(path);
     return folder;
+}
+
+namespace {
+
+// A SID from the process's token: the user's own (TokenUser) or the owner the
+// token gives what the process makes (TokenOwner; Administrators when elevated).
+std::vector<BYTE> tokenSid(TOKEN_INFORMATION_CLASS which) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, which, nullptr, 0, &size);
+    std::vector<BYTE> info(size);
+    std::vector<BYTE> sid;
+    if (size > 0 && GetTokenInformation(token, which, info.data(), size, &size)) {
+        PSID found = which == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
+                                        : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
+        if (IsValidSid(found)) {
+            const BYTE* bytes = static_cast<const BYTE*>(found);
+            sid.assign(bytes, bytes + GetLengthSid(found));
+        }
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+// Full control for the user alone, handed down to everything made inside.
+std::vector<BYTE> userOnlyAcl(PSID user) {
+    const DWORD size = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(user);
+    std::vector<BYTE> acl(size);
+    PACL list = reinterpret_cast<PACL>(acl.data());
+    if (!InitializeAcl(list, size, ACL_REVISION) ||
+        !AddAccessAllowedAceEx(list, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS, user))
+        return {};
+    return acl;
+}
+
+} // namespace
+
+std::optional<std::string> privateTempFolder(std::string_view name) {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH) return std::nullopt;
+    std::wstring folder(temp, n);
+    if (folder.back() != L'\\') folder += L'\\';
+    folder += widen(name);
+    std::vector<BYTE> user = tokenSid(TokenUser), owner = tokenSid(TokenOwner);
+    if (user.empty()) return std::nullopt;
+    std::vector<BYTE> acl = userOnlyAcl(user.data());
+    if (acl.empty()) return std::nullopt;
+    PACL list = reinterpret_cast<PACL>(acl.data());
+
+    // Made now: protected from the temporary folder's own entries, which on a
+    // shared temporary folder let others in.
+    SECURITY_DESCRIPTOR descriptor;
+    if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) ||
+        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+        return std::nullopt;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    if (CreateDirectoryW(folder.c_str(), &attributes)) return narrow(folder);
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
+
+    // Found there: another user may have made it, or a link to elsewhere.
+    const DWORD kind = GetFileAttributesW(folder.c_str());
+    if (kind == INVALID_FILE_ATTRIBUTES || !(kind & FILE_ATTRIBUTE_DIRECTORY) || (kind & FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::nullopt;
+    PSID folderOwner = nullptr;
+    PSECURITY_DESCRIPTOR found = nullptr;
+    if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &folderOwner, nullptr,
+                              nullptr, nullptr, &found) != ERROR_SUCCESS)
+        return std::nullopt;
+    const bool ours = folderOwner && (EqualSid(folderOwner, user.data()) ||
+                                      (!owner.empty() && EqualSid(folderOwner, owner.data())));
+    LocalFree(found);
+    if (!ours) return std::nullopt;
+    // Whatever rights others were given there before end now.
+    if (SetNamedSecurityInfoW(folder.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list,
+                              nullptr) != ERROR_SUCCESS)
+        return std::nullopt;
+    return narrow(folder);
 }
 
 std::optional<std::string> shortPath(std::string_view path) {

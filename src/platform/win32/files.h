@@ -25,6 +25,9 @@ bool createFolder(std::string_view path);
 // The user's local application data folder from the shell (UTF-8); empty when
 // the shell cannot give it.
 std::string localAppDataFolder();
+// The folder of that name in the user's temporary folder, only the current
+// user allowed in (see Form::privateTempFolder).
+std::optional<std::string> privateTempFolder(std::string_view name);
 // The short form of an existing entry's path (UTF-8); none when it cannot be had.
 std::optional<std::string> shortPath(std::string_view path);
 // Appends one line to the file named by QUORVEL_TRACE; nothing when it is unset.

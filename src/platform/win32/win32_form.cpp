@@ -66,6 +66,9 @@ public:
     }
     bool createFolder(std::string_view path) override { return win32::createFolder(path); }
     std::string localAppDataFolder() override { return win32::localAppDataFolder(); }
+    std::optional<std::string> privateTempFolder(std::string_view name) override {
+        return win32::privateTempFolder(name);
+    }
     std::optional<std::string> shortPath(std::string_view path) override { return win32::shortPath(path); }
     std::optional<std::string> ansiText(std::string_view text) override { return toAnsiExactly(widen(text)); }
     Word callLibrary(const LibraryDeclaration& function, std::span<const Word> args) override {
