@@ -54,10 +54,9 @@ HWND openPreview(const App& app) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         waitUntil([&] { return screenRect(app.window()).bottom == screenHeight; }, 2000);
     }
-    std::vector<const char*> used = {"按钮1", "按钮7", "编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"};
-    std::vector<std::string> pickers;
-    for (int i = 0; i < pickerCount; ++i) pickers.push_back(pickerName(i));
-    for (const std::string& p : pickers) used.push_back(p.c_str());
+    // The controls the tests use while the preview is open.
+    const char* const used[] = {"按钮1", "按钮7", "编辑框1", "编辑框2", "编辑框3",
+                                "编辑框4", "编辑框5", "颜色选择器1", "颜色选择器2"};
     LONG highest = screenHeight;
     for (const char* c : used) highest = std::min(highest, screenRect(app.control(c)).top);
 

@@ -29,7 +29,8 @@ void replaceText(const driver::App& app, const char* box, const std::wstring& te
 
 // Opened with "预览导航条", then placed at the screen's top edge with the main
 // window at its bottom edge, and no taller than leaves the main window's
-// controls uncovered (at 150 % the two do not fit above one another whole).
+// controls that the tests use meanwhile uncovered (at 150 % the two windows
+// do not fit above one another whole).
 HWND openPreview(const driver::App& app);
 
 // Where the portable layout puts a part, at the program's scale, for the state.

@@ -257,10 +257,10 @@ TEST(NavPreview, AColourTakenWithTheEyedropperShowsAtOnceAndCtrlZTakesItBack) {
     ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
     press('I');
     ASSERT_TRUE(waitUntil([&] { return captureOf(app) != nullptr; }, 5000)) << "no eyedropper";
-    click(swatch.centre());
     const double clicked = nowMs();
+    click(swatch.centre());
     EXPECT_TRUE(shows(tile, taken, 1000)) << "the taken colour in the preview within 1 s";
-    std::printf("eyedropper to preview: %.0f ms\n", nowMs() - clicked);
+    std::printf("eyedropper: from the click's start to the colour in the preview %.0f ms\n", nowMs() - clicked);
     EXPECT_EQ(swatchColour(picker), taken);
     pressWith(VK_CONTROL, 'Z');
     EXPECT_TRUE(shows(tile, before, 1000)) << "Ctrl+Z in the picker, shown within 1 s";
@@ -440,6 +440,9 @@ TEST(NavPreview, ThePaddingAndTheBottomSpaceShowAsTheNumbersSay) {
     for (const Space& s : spaces) {
         SCOPED_TRACE(narrow(s.typed));
         ASSERT_NO_FATAL_FAILURE(replaceText(app, "编辑框5", s.typed));
+        // Looked at: at 150 % the main window lies over the preview's lower
+        // part, and Wine raises it above the window it owns when clicked.
+        activate(preview);
         glide(away(), centreOfPart(preview, partAt({}, PartKind::allCats)));
         const int bottom = 16 + 36 + 1 + 4 * 32 + s.pixels;
         const POINT last = onScreen(preview, atScale(16 + 80), atScale(bottom) - 1);
