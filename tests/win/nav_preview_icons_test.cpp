@@ -200,5 +200,7 @@ TEST(NavPreviewIcons, WhileAServerHoldsOnTheFrameIsEmptyAndTheWindowAnswers) {
     EXPECT_GT(failedAfter, 4000);
     EXPECT_LT(failedAfter, static_cast<double>(programTimeBound(8000)));
     EXPECT_GT(roundTrips, 20);
-    EXPECT_LT(slowestMs, 200) << "slowest message round trip, ms";
+    // 200 ms; for the 32-bit program the driver's one bound on the program's
+    // own work applies, as everywhere: qemu emulates its code here.
+    EXPECT_LT(slowestMs, static_cast<double>(programTimeBound(200))) << "slowest message round trip, ms";
 }
