@@ -1,8 +1,10 @@
 // The navigation bar's preview window in the real program: each of the 18
 // colours, set by paste, read back from the screen where its rule puts it,
 // with the pointer moved over the bar and into the drop-down; the one-pixel
-// border; the preview following a paste and a set from code at once; the line
-// that says whether the code is current; Esc; the main window working meanwhile.
+// border; the preview following a paste, a set from code, the eyedropper and
+// undo at once; the code line and the contrast line; Esc; the main window
+// working meanwhile; what a screen reader reads and hears; the padding and
+// the bottom space as the numbers say. The icons: nav_preview_icons_test.cpp.
 #include "nav_preview_steps.h"
 
 #include <gtest/gtest.h>
