@@ -101,6 +101,18 @@ AccessibleReading readAccessibleAt(POINT screen) {
     return reading;
 }
 
+std::vector<AccessibleReading> readAccessibleParts(HWND window) {
+    std::vector<AccessibleReading> parts;
+    HRESULT result = E_FAIL;
+    IAccessible* object = clientObject(window, result);
+    if (!object) return parts;
+    long count = 0;
+    if (SUCCEEDED(object->get_accChildCount(&count)))
+        for (long i = 1; i <= count; ++i) parts.push_back(read(object, childVariant(i)));
+    object->Release();
+    return parts;
+}
+
 HRESULT doDefaultAction(HWND control) {
     HRESULT result = E_FAIL;
     IAccessible* object = clientObject(control, result);
@@ -123,12 +135,12 @@ WinEventLog::~WinEventLog() {
 }
 
 void CALLBACK WinEventLog::received(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    if (active_ && child == CHILDID_SELF) active_->events_.push_back({event, window, object});
+    if (active_) active_->events_.push_back({event, window, object, child});
 }
 
-int WinEventLog::count(DWORD event, HWND window, LONG object) const {
+int WinEventLog::count(DWORD event, HWND window, LONG object, LONG child) const {
     return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
-        return e.event == event && e.window == window && e.object == object;
+        return e.event == event && e.window == window && e.object == object && e.child == child;
     }));
 }
 
@@ -144,23 +156,23 @@ void pumpMessages() {
 
 } // namespace
 
-bool WinEventLog::waitFor(DWORD event, HWND window, LONG object, int timeoutMs) {
+bool WinEventLog::waitFor(DWORD event, HWND window, LONG object, int timeoutMs, LONG child) {
     return waitUntil(
         [&] {
             pumpMessages();
-            return count(event, window, object) > 0;
+            return count(event, window, object, child) > 0;
         },
         timeoutMs);
 }
 
-int WinEventLog::countAfter(int ms, DWORD event, HWND window, LONG object) {
+int WinEventLog::countAfter(int ms, DWORD event, HWND window, LONG object, LONG child) {
     waitUntil(
         [] {
             pumpMessages();
             return false;
         },
         ms);
-    return count(event, window, object);
+    return count(event, window, object, child);
 }
 
 void WinEventLog::clear() {

@@ -25,6 +25,9 @@ AccessibleReading readAccessible(HWND control);
 // The object at a point of the screen, down to the child there
 // (AccessibleObjectFromPoint), as a screen reader's mouse tracking finds it.
 AccessibleReading readAccessibleAt(POINT screen);
+// The parts of a drawn window's client-area object (its simple children, 1
+// to the child count), in order.
+std::vector<AccessibleReading> readAccessibleParts(HWND window);
 // Performs the default action of the control's client-area object, as a
 // screen reader does at the user's command.
 HRESULT doDefaultAction(HWND control);
@@ -39,21 +42,23 @@ public:
     WinEventLog(const WinEventLog&) = delete;
     WinEventLog& operator=(const WinEventLog&) = delete;
     bool hooked() const { return hook_ != nullptr; }
-    // Waits until such an event has come since the log began or was cleared.
-    bool waitFor(DWORD event, HWND window, LONG object, int timeoutMs = 5000);
+    // Waits until such an event has come since the log began or was cleared;
+    // `child`: of the object itself, or of one of its simple children.
+    bool waitFor(DWORD event, HWND window, LONG object, int timeoutMs = 5000, LONG child = CHILDID_SELF);
     // Takes in what comes within the time, then counts such events since the
     // log began or was cleared.
-    int countAfter(int ms, DWORD event, HWND window, LONG object);
+    int countAfter(int ms, DWORD event, HWND window, LONG object, LONG child = CHILDID_SELF);
     void clear();
 
     struct Event {
         DWORD event;
         HWND window;
         LONG object;
+        LONG child;
     };
 
 private:
-    int count(DWORD event, HWND window, LONG object) const;
+    int count(DWORD event, HWND window, LONG object, LONG child) const;
     HWINEVENTHOOK hook_ = nullptr;
     std::vector<Event> events_;
     static void CALLBACK received(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD);

@@ -215,7 +215,23 @@ public:
     STDMETHODIMP accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
         return standard_->accNavigate(direction, start, end);
     }
-    STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* out) override { return standard_->accHitTest(x, y, out); }
+    STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* out) override {
+        // A screen reader's mouse tracking finds a part where it is drawn: the
+        // last drawn at the point, as it lies above the earlier ones.
+        AccessibleFacts facts;
+        if (out && describe_(window_, facts) && !facts.parts.empty()) {
+            POINT p{x, y};
+            ScreenToClient(window_, &p);
+            for (std::size_t i = facts.parts.size(); i-- > 0;) {
+                if (!PtInRect(&facts.parts[i].place, p)) continue;
+                VariantInit(out);
+                out->vt = VT_I4;
+                out->lVal = static_cast<LONG>(i + 1);
+                return S_OK;
+            }
+        }
+        return standard_->accHitTest(x, y, out);
+    }
     STDMETHODIMP put_accName(VARIANT child, BSTR name) override { return standard_->put_accName(child, name); }
     STDMETHODIMP put_accValue(VARIANT child, BSTR value) override { return standard_->put_accValue(child, value); }
 
