@@ -417,10 +417,15 @@ TEST(NavPreview, ThePaddingAndTheBottomSpaceShowAsTheNumbersSay) {
     for (const Padding& p : paddings) {
         SCOPED_TRACE(narrow(p.typed));
         ASSERT_NO_FATAL_FAILURE(replaceText(app, "编辑框4", p.typed));
+        // The selected and lit colours are the entry's link's (100 wide); the
+        // padding either side shows the bar, as a browser draws the rules.
         const int width = 100 + 2 * p.pixels, first = 16 + 160;
         EXPECT_TRUE(waitUntil([&] {
-            return either(first + width, 20) == std::pair{expected(selectedBackground), expected(level1Background)};
-        }, 1000)) << "the selected entry ends at " << first + width;
+            return either(first + p.pixels + 100, 20) == std::pair{expected(selectedBackground), expected(level1Background)};
+        }, 1000)) << "the selected entry's link ends at " << first + p.pixels + 100;
+        if (p.pixels > 0)
+            EXPECT_EQ(either(first + p.pixels, 20), (std::pair{expected(level1Background), expected(selectedBackground)}))
+                << "the selected entry's link starts at " << first + p.pixels;
         // The level-1 icon of the second entry (the starting address fails:
         // a frame), its left edge in by the padding.
         const int iconLeft = first + width + p.pixels + 100 - 8 - 16;
@@ -429,10 +434,11 @@ TEST(NavPreview, ThePaddingAndTheBottomSpaceShowAsTheNumbersSay) {
         EXPECT_NE(icon.second, expected(level1Background)) << "the icon's frame at " << iconLeft;
         // The third entry lit under the pointer, from edge to edge.
         glide(away(), designPoint(preview, first + 2 * width + width / 2, 16 + 18));
+        const int litLink = first + 2 * width + p.pixels;
         EXPECT_TRUE(waitUntil([&] {
-            return either(first + 2 * width, 20) == std::pair{expected(level1Background), expected(level1HoverBackground)} &&
-                   either(first + 3 * width, 20) == std::pair{expected(level1HoverBackground), expected(level1Background)};
-        }, 1000)) << "the lit entry spans " << first + 2 * width << " to " << first + 3 * width;
+            return either(litLink, 20) == std::pair{expected(level1Background), expected(level1HoverBackground)} &&
+                   either(litLink + 100, 20) == std::pair{expected(level1HoverBackground), expected(level1Background)};
+        }, 1000)) << "the lit entry's link spans " << litLink << " to " << litLink + 100;
         moveTo(away());
     }
     struct Space {
