@@ -16,7 +16,7 @@ namespace {
 
 // In the pickers' order, which is the slots' order.
 const wchar_t* const shopColours[] = {
-    L"#b1191a", L"#ffffff", L"#e4393c", L"#ffffff", L"#ffffff", L"#c81623", L"#ffffff", L"#8f0e10", L"#ffe9a8",
+    L"#b1191a", L"#ffffff", L"#e4393c", L"#ffffff", L"#fff7e6", L"#c81623", L"#ffffff", L"#8f0e10", L"#ffe9a8",
     L"#fff4f4", L"#333333", L"#ffd6d6", L"#b1191a", L"#555555", L"#f2f2f2", L"#e4393c", L"#7a0c0e", L"#ffd700",
 };
 
