@@ -8,6 +8,7 @@
 // tries to end the markup runs nothing and its Chinese address arrives whole;
 // the fixed background stays put, centred, while the page scrolls.
 #include "driver.h"
+#include "nav_preview_steps.h"
 #include "ui/nav_module.h"
 
 #include <gtest/gtest.h>
@@ -277,28 +278,15 @@ std::string currentUserSid() {
 
 // ---- the program's side ----------------------------------------------------
 
-constexpr int pickerCount = 18;
-std::string pickerName(int i) { return "颜色选择器" + std::to_string(i + 1); }
-// Distinct colours, none black or white (the preview window's tests use the same rule).
-COLORREF colourOf(int i) { return RGB(0x20 + i * 9, 0xC0 - i * 7, 0x30 + (i * 37) % 0xA0); }
-std::string codeOf(COLORREF c) {
-    char code[8];
-    wsprintfA(code, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-    return code;
-}
-COLORREF expected(NavSlot slot) { return colourOf(static_cast<int>(slot)); }
+// The preview window's tests' colours and steps: the browser is judged
+// against what they read from the window.
+using navsteps::colourOf;
+using navsteps::expected;
+using navsteps::pasteInto;
+using navsteps::pickerCount;
+using navsteps::pickerName;
+std::string codeOf(COLORREF c) { return narrow(navsteps::codeOf(c)); }
 std::string expectedCode(NavSlot slot) { return codeOf(expected(slot)); }
-
-void pasteInto(const App& app, const std::string& picker, COLORREF colour) {
-    HWND p = app.control(picker.c_str());
-    click(p);
-    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }, 3000));
-    press(VK_ESCAPE);
-    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }, 3000));
-    setClipboardUnicode(widen(codeOf(colour)));
-    pressWith(VK_CONTROL, 'V');
-    ASSERT_TRUE(waitUntil([&] { return swatchColour(p) == colour; }, 3000)) << picker;
-}
 
 // The box's text replaced as a person replaces it: select all, paste.
 void replaceBoxText(const App& app, const char* box, const std::string& text) {
