@@ -224,7 +224,7 @@ public:
             ScreenToClient(window_, &p);
             for (std::size_t i = facts.parts.size(); i-- > 0;) {
                 if (!PtInRect(&facts.parts[i].place, p)) continue;
-                VariantInit(out);
+                *out = VARIANT{}; // as VariantInit leaves it, without importing oleaut32
                 out->vt = VT_I4;
                 out->lVal = static_cast<LONG>(i + 1);
                 return S_OK;
