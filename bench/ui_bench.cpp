@@ -817,7 +817,10 @@ double untilShown(COLORREF colour, POINT at, const std::function<void()>& action
 // own and closed for the tiles'.
 int navPreview(int moves) {
     App app(L"", false);
-    if (!app.started()) return 1;
+    if (!app.started()) {
+        std::fprintf(stderr, "navpreview: the program's window never came\n");
+        return 1;
+    }
     settle(500);
     const double quiet = static_cast<double>(programTimeBound(400));
     using navmodule::PartKind;
@@ -862,7 +865,10 @@ int navPreview(int moves) {
 
         // The same paste to the picker's own swatch, the one repaint a colour
         // change makes in the main window (Wine's clipboard takes most of it).
-        if (!focusPicker(picker)) return 1;
+        if (!focusPicker(picker)) {
+            std::fprintf(stderr, "navpreview: \"颜色选择器3\" did not take the focus\n");
+            return 1;
+        }
         for (const COLORREF c : colours) {
             setClipboardUnicode(codeOf(c));
             workedOff(app.process());
@@ -870,12 +876,18 @@ int navPreview(int moves) {
         }
         // The tiles take their colours when the pointer comes onto them: the
         // mouse-over background pasted, then the pointer onto its tile.
-        if (!focusPicker(hoverPicker)) return 1;
+        if (!focusPicker(hoverPicker)) {
+            std::fprintf(stderr, "navpreview: \"颜色选择器6\" did not take the focus\n");
+            return 1;
+        }
         for (const COLORREF c : colours) {
             moveTo(bare);
             setClipboardUnicode(codeOf(c));
             pressWith(VK_CONTROL, 'V');
-            if (!waitUntil([&] { return swatchColour(hoverPicker) == c; })) return 1;
+            if (!waitUntil([&] { return swatchColour(hoverPicker) == c; })) {
+                std::fprintf(stderr, "navpreview: the pasted colour never reached \"颜色选择器6\"\n");
+                return 1;
+            }
             workedOff(app.process());
             tilePaint.push_back(untilShown(c, tilePoint, [&] { moveTo(tileCentre); }));
         }
@@ -912,7 +924,10 @@ int navPreview(int moves) {
         moveTo(0, 0);
         pause(200);
         const POINT bar = partBackground(preview, none, PartKind::level1, 1);
-        if (!focusPicker(picker)) return 1;
+        if (!focusPicker(picker)) {
+            std::fprintf(stderr, "navpreview: \"颜色选择器3\" did not take the focus\n");
+            return 1;
+        }
         for (const COLORREF c : colours) {
             setClipboardUnicode(codeOf(c));
             workedOff(app.process());
