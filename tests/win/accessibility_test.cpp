@@ -174,9 +174,12 @@ TEST(ScreenReader, EveryControlOfEveryPageHasItsRoleAndName) {
                     EXPECT_EQ(r.name, text(window)) << "named by what it shows";
                 }
             }
-            if (c.kind == layout::Kind::PicBox) EXPECT_FALSE(r.description.empty()) << "a picture says what it shows";
-            if (const Spoken* s = listed(c.name); s && s->shows)
+            if (c.kind == layout::Kind::PicBox) {
+                EXPECT_FALSE(r.description.empty()) << "a picture says what it shows";
+            }
+            if (const Spoken* s = listed(c.name); s && s->shows) {
                 EXPECT_NE(r.description.find(s->shows), std::string::npos) << r.description;
+            }
             // Found under the pointer too, as the same object. The window's
             // client area is covered whole by the tab control.
             if (c.kind == layout::Kind::Window) continue;

@@ -36,7 +36,9 @@ TEST(NavPreview, EachColourLandsWhereItsRulePutsItUnderThePointerToo) {
         EXPECT_TRUE(shows(designPoint(preview, 16 + 160 + 5 * 100 + 8, 16 + 3), expected(level1Background)));
         const Part bar = partAt(none, PartKind::bar);
         const POINT barEnd = onScreen(preview, bar.box.x + bar.box.width - atScale(3), bar.box.y + atScale(3));
-        if (WindowFromPoint(barEnd) == preview) EXPECT_TRUE(shows(barEnd, expected(level1Background)));
+        if (WindowFromPoint(barEnd) == preview) {
+            EXPECT_TRUE(shows(barEnd, expected(level1Background)));
+        }
         EXPECT_TRUE(shows(backgroundOf(preview, partAt(none, PartKind::allCats)), expected(allCatsBackground)));
         EXPECT_TRUE(shows(backgroundOf(preview, partAt(none, PartKind::level1, 1)), expected(level1Background)));
         EXPECT_TRUE(shows(backgroundOf(preview, partAt(none, PartKind::level1, 0)), expected(selectedBackground)));
@@ -59,7 +61,9 @@ TEST(NavPreview, EachColourLandsWhereItsRulePutsItUnderThePointerToo) {
         // (16 + 36) one pixel down, one physical pixel at 100 %.
         const POINT column = designPoint(preview, 16 + 80, 0);
         const POINT top = onScreen(preview, 0, atScale(52)), below = onScreen(preview, 0, atScale(53));
-        if (screenDpi() == 96) EXPECT_EQ(below.y - top.y, 1);
+        if (screenDpi() == 96) {
+            EXPECT_EQ(below.y - top.y, 1);
+        }
         EXPECT_EQ(pixel(column.x, top.y - 1), expected(allCatsHoverBackground));
         for (int y = top.y; y < below.y; ++y) EXPECT_EQ(pixel(column.x, y), expected(level2Background)) << "row " << y;
         EXPECT_EQ(pixel(column.x, below.y), expected(level2HoverBackground));
@@ -383,9 +387,10 @@ TEST(NavPreview, AScreenReaderReadsThePartsAndTheLinesAndHearsALineChange) {
             << "now: " << ::testing::PrintToString(spokenLines(preview));
         EXPECT_TRUE(log.waitFor(EVENT_OBJECT_NAMECHANGE, preview, OBJID_CLIENT, 3000, childOf(c.line)))
             << "no name change heard on the line";
-        if (c.line.rfind("对比度", 0) != 0)
+        if (c.line.rfind("对比度", 0) != 0) {
             EXPECT_EQ(log.countAfter(300, EVENT_OBJECT_NAMECHANGE, preview, OBJID_CLIENT, contrastBefore), 0)
                 << "the contrast line, unchanged, was heard";
+        }
     }
 }
 
@@ -423,9 +428,10 @@ TEST(NavPreview, ThePaddingAndTheBottomSpaceShowAsTheNumbersSay) {
         EXPECT_TRUE(waitUntil([&] {
             return either(first + p.pixels + 100, 20) == std::pair{expected(selectedBackground), expected(level1Background)};
         }, 1000)) << "the selected entry's link ends at " << first + p.pixels + 100;
-        if (p.pixels > 0)
+        if (p.pixels > 0) {
             EXPECT_EQ(either(first + p.pixels, 20), (std::pair{expected(level1Background), expected(selectedBackground)}))
                 << "the selected entry's link starts at " << first + p.pixels;
+        }
         // The level-1 icon of the second entry (the starting address fails:
         // a frame), its left edge in by the padding.
         const int iconLeft = first + width + p.pixels + 100 - 8 - 16;
