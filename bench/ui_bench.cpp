@@ -765,27 +765,27 @@ void closeNavPreview(const App& app, HWND preview) {
     workedOff(app.process());
 }
 
-POINT partCentre(HWND preview, const navmodule::State& state, navmodule::PartKind kind, int index) {
-    const navmodule::Layout l = navmodule::layOut(NavStyle{}, state, screenDpi(), 2);
-    for (const navmodule::Part& p : l.parts)
+// A point of the part, from its box, on the screen.
+POINT partPoint(HWND preview, const navmodule::State& state, navmodule::PartKind kind, int index,
+                POINT (*within)(const layout::Box&)) {
+    for (const navmodule::Part& p : navmodule::layOut(NavStyle{}, state, screenDpi(), 2).parts)
         if (p.ref == navmodule::PartRef{kind, index}) {
-            POINT c{p.box.x + p.box.width / 2, p.box.y + p.box.height / 2};
+            POINT c = within(p.box);
             ClientToScreen(preview, &c);
             return c;
         }
     return {};
 }
 
+POINT partCentre(HWND preview, const navmodule::State& state, navmodule::PartKind kind, int index) {
+    return partPoint(preview, state, kind, index,
+                     [](const layout::Box& b) { return POINT{b.x + b.width / 2, b.y + b.height / 2}; });
+}
+
 // A point of the part's background, clear of its title.
 POINT partBackground(HWND preview, const navmodule::State& state, navmodule::PartKind kind, int index) {
-    const navmodule::Layout l = navmodule::layOut(NavStyle{}, state, screenDpi(), 2);
-    for (const navmodule::Part& p : l.parts)
-        if (p.ref == navmodule::PartRef{kind, index}) {
-            POINT c{p.box.x + p.box.width - atScale(4), p.box.y + atScale(3)};
-            ClientToScreen(preview, &c);
-            return c;
-        }
-    return {};
+    return partPoint(preview, state, kind, index,
+                     [](const layout::Box& b) { return POINT{b.x + b.width - atScale(4), b.y + atScale(3)}; });
 }
 
 std::wstring codeOf(COLORREF colour) {
@@ -852,6 +852,19 @@ int navPreview(int moves) {
     };
     const int blocks = 5;
     const COLORREF colours[2] = {RGB(0x33, 0x66, 0x99), RGB(0x99, 0x33, 0x66)};
+    // Each colour pasted into "颜色选择器3", timed until the point shows it.
+    auto pasteEach = [&](POINT at, std::vector<double>& into) {
+        if (!focusPicker(picker)) {
+            std::fprintf(stderr, "navpreview: \"颜色选择器3\" did not take the focus\n");
+            return false;
+        }
+        for (const COLORREF c : colours) {
+            setClipboardUnicode(codeOf(c));
+            workedOff(app.process());
+            into.push_back(untilShown(c, at, [] { pressWith(VK_CONTROL, 'V'); }));
+        }
+        return true;
+    };
     for (int i = 0; i < blocks; ++i) {
         // Without the preview: a later page switch, the tiles under the pointer, a paste.
         switchToPage(app, 2);
@@ -865,15 +878,7 @@ int navPreview(int moves) {
 
         // The same paste to the picker's own swatch, the one repaint a colour
         // change makes in the main window (Wine's clipboard takes most of it).
-        if (!focusPicker(picker)) {
-            std::fprintf(stderr, "navpreview: \"颜色选择器3\" did not take the focus\n");
-            return 1;
-        }
-        for (const COLORREF c : colours) {
-            setClipboardUnicode(codeOf(c));
-            workedOff(app.process());
-            swatchPaint.push_back(untilShown(c, swatchPoint, [] { pressWith(VK_CONTROL, 'V'); }));
-        }
+        if (!pasteEach(swatchPoint, swatchPaint)) return 1;
         // The tiles take their colours when the pointer comes onto them: the
         // mouse-over background pasted, then the pointer onto its tile.
         if (!focusPicker(hoverPicker)) {
@@ -924,15 +929,7 @@ int navPreview(int moves) {
         moveTo(0, 0);
         pause(200);
         const POINT bar = partBackground(preview, none, PartKind::level1, 1);
-        if (!focusPicker(picker)) {
-            std::fprintf(stderr, "navpreview: \"颜色选择器3\" did not take the focus\n");
-            return 1;
-        }
-        for (const COLORREF c : colours) {
-            setClipboardUnicode(codeOf(c));
-            workedOff(app.process());
-            previewPaint.push_back(untilShown(c, bar, [] { pressWith(VK_CONTROL, 'V'); }));
-        }
+        if (!pasteEach(bar, previewPaint)) return 1;
         closeNavPreview(app, preview);
     }
     for (const auto* v : {&tilePaint, &swatchPaint, &previewPaint})
