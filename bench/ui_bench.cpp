@@ -848,7 +848,7 @@ int navPreview(int moves) {
         click(which);
         if (!waitUntil([] { return openMenu() != nullptr; })) return false;
         press(VK_ESCAPE);
-        return waitUntil([] { return openMenu() == nullptr; }) && focusedControl(app) == which;
+        return waitUntil([] { return openMenu() == nullptr; }) && waitUntil([&] { return focusedControl(app) == which; });
     };
     const int blocks = 5;
     const COLORREF colours[2] = {RGB(0x33, 0x66, 0x99), RGB(0x99, 0x33, 0x66)};
